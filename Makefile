@@ -1,0 +1,48 @@
+# Thin wrapper over CMake: `make` builds, `make run` evaluates the example, `make test` runs
+# every test. See README.md.
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+BENCH_BUILD ?= build-bench
+IN ?= examples/demo.txt
+OUT ?= out.txt
+BENCH_N ?= 1000000
+FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
+SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.cpp)
+
+.PHONY: all build run test test-sanitize format format-check bench fuzz clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/relalg $(IN) $(OUT)
+	cat $(OUT)
+
+test: build format-check
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRELALG_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N)
+
+fuzz:
+	fuzz/run.sh $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) build-fuzz $(OUT)

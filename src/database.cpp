@@ -1,0 +1,237 @@
+// The registry and the operators: union, difference, product, projection, renaming and the six
+// comparison filters.
+#include "database.h"
+
+#include "diagnostic.h"
+
+namespace {
+
+// An empty table with the attributes of `model`, ready for rows.
+std::unique_ptr<table> table_like(const table& model) {
+  auto result = std::make_unique<table>();
+  result->setattrnames(model.getattrnames());
+  result->setattrtypes(model.getattrtypes());
+  result->createvectors();
+  return result;
+}
+
+void add_rows(const table& source, table& result) {
+  row_texts row;
+  for (int r = 0; r < source.getnumofrows(); ++r) {
+    row.clear();
+    source.getline(r, row);
+    result.addline(row.values());
+  }
+}
+
+// "union: the second table has 1 attribute, the first has 2"
+diagnostic attribute_count_mismatch(std::string_view operation, const table& first,
+                                    const table& second) {
+  std::string message(operation);
+  message += ": the second table has " + count_of(second.getnumofcols(), "attribute") +
+             ", the first has " + std::to_string(first.getnumofcols());
+  return diagnostic{message};
+}
+
+// Where a filter operand's value comes from: an attribute of the source, or the text itself.
+struct operand {
+  int column;  // -1 when the text names no attribute
+  std::string_view text;
+
+  std::string_view value(const table& source, int row, int_digits& digits) const {
+    if (column < 0) return text;
+    const std::string_view stored = source.getvalue(row, column, digits);
+    return stored.empty() ? text : stored;
+  }
+};
+
+bool texts_equal(std::string_view left, std::string_view right) { return left == right; }
+bool texts_differ(std::string_view left, std::string_view right) { return left != right; }
+bool less(std::string_view left, std::string_view right) {
+  return text_to_int(left) < text_to_int(right);
+}
+bool less_or_equal(std::string_view left, std::string_view right) {
+  return text_to_int(left) <= text_to_int(right);
+}
+bool greater(std::string_view left, std::string_view right) {
+  return text_to_int(left) > text_to_int(right);
+}
+bool greater_or_equal(std::string_view left, std::string_view right) {
+  return text_to_int(left) >= text_to_int(right);
+}
+
+}  // namespace
+
+Database::Database() = default;
+
+Database::~Database() = default;
+
+void Database::addtable(std::string_view header) {
+  auto input = std::make_unique<table>();
+  input->build(header);
+  addtable(std::move(input));
+}
+
+int Database::addtable(std::unique_ptr<table> finished) {
+  const int index = static_cast<int>(tables.size());
+  first_by_name.try_emplace(finished->getname(), index);
+  tables.push_back(std::move(finished));
+  return index;
+}
+
+void Database::addline(std::string_view line) { tables.back()->addline(line); }
+
+table* Database::gettable(int index) const {
+  if (index < 0 || index >= getnumoftables()) return nullptr;
+  return tables[index].get();
+}
+
+table* Database::gettable(std::string_view name) const {
+  const auto found = first_by_name.find(std::string(name));
+  return found == first_by_name.end() ? nullptr : tables[found->second].get();
+}
+
+int Database::getnumoftables() const { return static_cast<int>(tables.size()); }
+
+int Database::unionf(const table* first, const table* second) {
+  if (second->getnumofrows() > 0 && second->getnumofcols() < first->getnumofcols()) {
+    throw attribute_count_mismatch("union", *first, *second);
+  }
+  auto result = table_like(*first);
+  add_rows(*first, *result);
+  add_rows(*second, *result);
+  return addtable(std::move(result));
+}
+
+int Database::minus(const table* first, const table* second) {
+  if (second->getnumofcols() > first->getnumofcols()) {
+    throw attribute_count_mismatch("minus", *first, *second);
+  }
+  auto result = table_like(*first);
+  row_texts row;
+  for (int r = 0; r < first->getnumofrows(); ++r) {
+    row.clear();
+    first->getline(r, row);
+    if (!second->isexistrow(row.values())) result->addline(row.values());
+  }
+  return addtable(std::move(result));
+}
+
+int Database::product(const table* first, const table* second) {
+  auto names = first->getattrnames();
+  auto types = first->getattrtypes();
+  names.insert(names.end(), second->getattrnames().begin(), second->getattrnames().end());
+  types.insert(types.end(), second->getattrtypes().begin(), second->getattrtypes().end());
+  auto result = std::make_unique<table>();
+  result->setattrnames(std::move(names));
+  result->setattrtypes(std::move(types));
+  result->createvectors();
+  row_texts row;
+  for (int a = 0; a < first->getnumofrows(); ++a) {
+    for (int b = 0; b < second->getnumofrows(); ++b) {
+      row.clear();
+      first->getline(a, row);
+      second->getline(b, row);
+      result->addline(row.values());
+    }
+  }
+  return addtable(std::move(result));
+}
+
+int Database::project(const table* source, const std::vector<std::string_view>& names) {
+  if (names.empty()) throw diagnostic{"project: no attribute names"};
+  std::unordered_map<std::string_view, int> first_position;
+  const auto& source_names = source->getattrnames();
+  for (int i = static_cast<int>(source_names.size()) - 1; i >= 0; --i) {
+    first_position[source_names[i]] = i;
+  }
+  std::vector<int> positions;
+  std::vector<std::string> types;
+  for (std::string_view name : names) {
+    const auto found = first_position.find(name);
+    if (found == first_position.end()) {
+      std::string schema;
+      source->printheader(schema);
+      throw diagnostic{"project: no attribute \"" + std::string(name) + "\" in " + schema};
+    }
+    positions.push_back(found->second);
+    types.push_back(source->getattrtypes()[found->second]);
+  }
+  auto result = std::make_unique<table>();
+  result->setattrnames(std::vector<std::string>(names.begin(), names.end()));
+  result->setattrtypes(std::move(types));
+  result->createvectors();
+  row_texts row;
+  for (int r = 0; r < source->getnumofrows(); ++r) {
+    row.clear();
+    for (int position : positions) source->getvalue(r, position, row);
+    result->addline(row.values());
+  }
+  return addtable(std::move(result));
+}
+
+int Database::rename(std::string_view new_name, const table* source,
+                     const std::vector<std::string_view>& names) {
+  if (static_cast<int>(names.size()) != source->getnumofcols()) {
+    throw diagnostic{"rename: " + count_of(names.size(), "name") + " for " +
+                     count_of(source->getnumofcols(), "attribute")};
+  }
+  auto result = std::make_unique<table>();
+  result->setname(std::string(new_name));
+  result->setattrnames(std::vector<std::string>(names.begin(), names.end()));
+  result->setattrtypes(source->getattrtypes());
+  result->createvectors();
+  add_rows(*source, *result);
+  return addtable(std::move(result));
+}
+
+int Database::getindex(const std::vector<std::string>& names, std::string_view name) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <class Holds>
+int Database::filter(const table* source, std::string_view left, std::string_view right,
+                     Holds holds) {
+  const operand left_operand{getindex(source->getattrnames(), left), left};
+  const operand right_operand{getindex(source->getattrnames(), right), right};
+  auto result = table_like(*source);
+  row_texts row;
+  int_digits left_digits;
+  int_digits right_digits;
+  for (int r = 0; r < source->getnumofrows(); ++r) {
+    const std::string_view left_value = left_operand.value(*source, r, left_digits);
+    const std::string_view right_value = right_operand.value(*source, r, right_digits);
+    if (!holds(left_value, right_value)) continue;
+    row.clear();
+    source->getline(r, row);
+    result->addline(row.values());
+  }
+  return addtable(std::move(result));
+}
+
+int Database::eq(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, texts_equal);
+}
+
+int Database::neq(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, texts_differ);
+}
+
+int Database::lt(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, less);
+}
+
+int Database::lte(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, less_or_equal);
+}
+
+int Database::gt(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, greater);
+}
+
+int Database::gte(const table* source, std::string_view left, std::string_view right) {
+  return filter(source, left, right, greater_or_equal);
+}

@@ -1,0 +1,10 @@
+// Running deeply recursive work on a stack of its own, large enough for any query nesting that
+// the evaluator accepts.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception
+// that `work` throws is thrown again here. Throws std::bad_alloc when no such thread can be made.
+void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work);

@@ -1,0 +1,411 @@
+// The run driver (line classification, echo, gap, result) and the recursive evaluator of the
+// query and of select's conditions.
+#include "parser.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <system_error>
+
+#include "large_stack.h"
+
+namespace {
+
+constexpr std::string_view k_line_end = "\r\n";
+constexpr std::string_view k_syntax_error = "Syntax error :D";
+constexpr size_t k_flush_bytes = size_t{1} << 20;
+constexpr size_t k_npos = std::string_view::npos;
+// Room for k_max_depth nested calls, with a wide margin for sanitizer builds.
+constexpr size_t k_stack_bytes = size_t{1} << 30;
+
+bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
+
+// For each "(" of `text`, the position of the ")" that brings the nesting back to its level; npos
+// for a "(" that is never closed, and for every other byte.
+std::vector<size_t> match_parens(std::string_view text) {
+  std::vector<size_t> closing(text.size(), k_npos);
+  std::vector<size_t> open;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') {
+      open.push_back(i);
+    } else if (text[i] == ')' && !open.empty()) {
+      closing[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  return closing;
+}
+
+// One level of call nesting, counted in `depth` for as long as it lives.
+class nesting {
+ public:
+  nesting(int& depth, int column) : depth(depth) {
+    if (depth == Parser::k_max_depth) {
+      throw diagnostic{
+          "the query nests deeper than " + std::to_string(Parser::k_max_depth) + " calls", 1,
+          column};
+    }
+    ++depth;
+  }
+  nesting(const nesting&) = delete;
+  nesting& operator=(const nesting&) = delete;
+  ~nesting() { --depth; }
+
+ private:
+  int& depth;
+};
+
+}  // namespace
+
+// Output written in large blocks rather than line by line.
+class Parser::output_buffer {
+ public:
+  explicit output_buffer(std::ostream& out) : out(out) {}
+
+  void put(std::string_view text) {
+    buffer += text;
+    if (buffer.size() >= k_flush_bytes) flush();
+  }
+  // The text still to be written, for appending to it directly; put() flushes it.
+  std::string& pending() { return buffer; }
+
+  void flush() {
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.flush();
+    if (!out) throw std::system_error(errno, std::generic_category());
+    buffer.clear();
+  }
+
+ private:
+  std::ostream& out;
+  std::string buffer;
+};
+
+// The parameters of an argument text one after another, numbered as getparam numbers them.
+class Parser::param_cursor {
+ public:
+  param_cursor(std::string_view args, const Parser& parser) : args(args), parser(parser) {}
+
+  // The next parameter, trimmed. After the ")" that ends the list, "" (placed at that ")");
+  // once the text has ended inside a parameter, the syntax-error text.
+  std::string_view next() {
+    if (ended) return args.substr(position, 0);
+    if (ran_out) return k_syntax_error;
+    for (size_t i = position; i < args.size(); ++i) {
+      if (args[i] == '(') {
+        i = parser.closing_paren(args, i);
+        if (i == k_npos) break;
+      } else if (args[i] == ')' || args[i] == ',') {
+        const std::string_view parameter = table::trim(args.substr(position, i - position));
+        ended = args[i] == ')';
+        position = ended ? i : i + 1;
+        return parameter;
+      }
+    }
+    ran_out = true;
+    return k_syntax_error;
+  }
+
+ private:
+  std::string_view args;
+  const Parser& parser;
+  size_t position = 0;
+  bool ended = false;
+  bool ran_out = false;
+};
+
+Parser::Parser(std::string input, std::ostream& out, std::string input_name)
+    : input_name(std::move(input_name)) {
+  output_buffer output(out);
+  const int trailing_blanks = readinput(input, output);
+  std::string().swap(input);  // the tables hold their own copies of the values
+  for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
+  writeresult(output);
+  output.put(k_line_end);
+  output.flush();
+}
+
+const std::vector<diagnostic>& Parser::getdiagnostics() const { return diagnostics; }
+
+const std::string& Parser::getexpression() const { return expression; }
+
+// Sorts the lines into the query, header lines and data lines, echoing each; returns the number
+// of blank lines at the end of the input.
+int Parser::readinput(std::string_view input, output_buffer& out) {
+  enum class block { none, open, broken } current = block::none;
+  bool after_blank = false;
+  int trailing_blanks = 0;
+  int number = 0;
+  for (size_t start = 0; start <= input.size(); ++number) {
+    const size_t line_feed = input.find('\n', start);
+    std::string_view line = input.substr(start, line_feed - start);
+    start = line_feed == k_npos ? input.size() + 1 : line_feed + 1;
+    if (line_feed != k_npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 0) {
+      setexpression(line);
+      out.put(line);
+      continue;
+    }
+    out.put(k_line_end);
+    out.put(line);
+    if (line.empty()) {
+      after_blank = true;
+      ++trailing_blanks;
+      continue;
+    }
+    trailing_blanks = 0;
+    try {
+      if (after_blank) {
+        current = block::broken;
+        addtable(line);
+        current = block::open;
+      } else if (current == block::none) {
+        throw diagnostic{
+            "a row with no table: a table starts with a header line after a blank line"};
+      } else if (current == block::open) {
+        addline(line);
+      }
+    } catch (diagnostic& fault) {
+      fault.line = number + 1;
+      diagnostics.push_back(std::move(fault));
+    }
+    after_blank = false;
+  }
+  return trailing_blanks;
+}
+
+void Parser::setexpression(std::string_view query) {
+  expression = query;
+  closing = match_parens(expression);
+}
+
+// Writes the result table, or the diagnostics when the input or the query has a fault.
+void Parser::writeresult(output_buffer& out) {
+  const table* result = nullptr;
+  if (diagnostics.empty()) {
+    try {
+      run_on_large_stack(k_stack_bytes, [&] { result = getresult(); });
+    } catch (diagnostic& fault) {
+      fault.line = 1;
+      diagnostics.push_back(std::move(fault));
+    } catch (const std::bad_alloc&) {
+      diagnostics.push_back(diagnostic{"out of memory while evaluating the query"});
+    }
+  }
+  if (!diagnostics.empty()) {
+    for (const diagnostic& fault : diagnostics) {
+      out.put(format_diagnostic(fault, input_name));
+      out.put(k_line_end);
+    }
+    return;
+  }
+  result->printheader(out.pending());
+  out.put(k_line_end);
+  for (int row = 0; row < result->getnumofrows(); ++row) {
+    result->printrow(row, out.pending());
+    out.put(k_line_end);
+  }
+}
+
+reference Parser::parse(std::string_view text) {
+  const size_t open = text.find('(');
+  if (open == k_npos) return {-1, text};
+  const call c = split_call(text, open);
+  const nesting level(depth, column_of(c.name));
+  if (c.name == "union") return combine(c, &Database::unionf);
+  if (c.name == "minus") return combine(c, &Database::minus);
+  if (c.name == "product") return combine(c, &Database::product);
+  if (c.name == "project") return project_arm(c);
+  if (c.name == "rename") return rename_arm(c);
+  if (c.name == "select") return select_arm(c);
+  throw diagnostic{"Unknown function: " + std::string(c.name), 1, column_of(c.name)};
+}
+
+std::string_view Parser::getparam(std::string_view args, int k) const {
+  param_cursor params(args, *this);
+  std::string_view parameter = params.next();
+  for (int i = 0; i < k; ++i) parameter = params.next();
+  return parameter;
+}
+
+bool Parser::isnumber(std::string_view text) {
+  int_digits digits;
+  return int_to_text(text_to_int(text), digits) == text;
+}
+
+table* Parser::gettable(std::string_view reference_text) const {
+  if (isnumber(reference_text)) return Database::gettable(text_to_int(reference_text));
+  return Database::gettable(reference_text);
+}
+
+const table* Parser::getresult() {
+  const call whole = split_call(expression, expression.find('('));
+  return resolve(parse(expression), whole);
+}
+
+reference Parser::parseexpression(const table* source, std::string_view condition) {
+  const size_t open = condition.find('(');
+  if (open == k_npos) return {-1, condition};
+  const call c = split_call(condition, open);
+  const nesting level(depth, column_of(c.name));
+  if (c.name == "EQ") return compare(c, source, &Database::eq);
+  if (c.name == "NEQ") return compare(c, source, &Database::neq);
+  if (c.name == "LT") return compare(c, source, &Database::lt);
+  if (c.name == "LTE") return compare(c, source, &Database::lte);
+  if (c.name == "GT") return compare(c, source, &Database::gt);
+  if (c.name == "GTE") return compare(c, source, &Database::gte);
+  if (c.name == "AND") {
+    const table* first = resolve(parseexpression(source, getparam(c.args, 0)), c);
+    const table* second = resolve(parseexpression(source, getparam(c.args, 1)), c);
+    return intersect(c, first, second);
+  }
+  if (c.name == "OR") {
+    const table* second = resolve(parseexpression(source, getparam(c.args, 1)), c);
+    const table* first = resolve(parseexpression(source, getparam(c.args, 0)), c);
+    return at_call(c, [&] { return unionf(first, second); });
+  }
+  if (c.name == "NOT") {
+    const table* excluded = resolve(parseexpression(source, getparam(c.args, 0)), c);
+    return at_call(c, [&] { return minus(source, excluded); });
+  }
+  throw diagnostic{"Unknown expression: " + std::string(c.name), 1, column_of(c.name)};
+}
+
+Parser::call Parser::split_call(std::string_view text, size_t open) {
+  if (open == k_npos) return {text, text.substr(text.size())};
+  return {text.substr(0, open), text.substr(open + 1)};
+}
+
+// union, minus and product: parameter 1 is evaluated before parameter 0.
+reference Parser::combine(call c, int (Database::*operation)(const table*, const table*)) {
+  const table* second = resolve(parse(getparam(c.args, 1)), c);
+  const table* first = resolve(parse(getparam(c.args, 0)), c);
+  return at_call(c, [&] { return (this->*operation)(first, second); });
+}
+
+// project(A, a1, a2, ...): the names are read before A is evaluated.
+reference Parser::project_arm(call c) {
+  param_cursor params(c.args, *this);
+  const std::string_view source_text = params.next();
+  const std::vector<std::string_view> names = read_names(params, c);
+  const table* source = resolve(parse(source_text), c);
+  return at_call(c, [&] { return project(source, names); });
+}
+
+// rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
+reference Parser::rename_arm(call c) {
+  param_cursor params(c.args, *this);
+  const std::string_view source_text = params.next();
+  const std::string_view target = params.next();
+  if (is_syntax_error(target)) throw unclosed(c);
+  const size_t open = target.find('(');
+  if (open == k_npos) {
+    throw diagnostic{
+        "Syntax error :D: rename needs a new name with attribute names, as in "
+        "T(x, y), not \"" +
+            std::string(target) + "\"",
+        1, column_of(target)};
+  }
+  param_cursor list(target.substr(open + 1), *this);
+  const std::vector<std::string_view> names = read_names(list, c);
+  const table* source = resolve(parse(source_text), c);
+  return at_call(c, [&] { return rename(target.substr(0, open), source, names); });
+}
+
+// select(A, condition): A is evaluated first, then the condition against A's table.
+reference Parser::select_arm(call c) {
+  const std::string_view condition = getparam(c.args, 1);
+  const table* source = resolve(parse(getparam(c.args, 0)), c);
+  return parseexpression(source, condition);
+}
+
+reference Parser::compare(call c, const table* source,
+                          int (Database::*filter)(const table*, std::string_view,
+                                                  std::string_view)) {
+  const std::string_view left = getparam(c.args, 0);
+  const std::string_view right = getparam(c.args, 1);
+  return at_call(c, [&] { return (this->*filter)(source, left, right); });
+}
+
+// AND: the rows of `first` that `second` also holds, as the union minus the symmetric
+// difference, registering the five tables D1, D2, S, U and the result.
+reference Parser::intersect(call c, const table* first, const table* second) {
+  return at_call(c, [&] {
+    const table* only_first = Database::gettable(minus(first, second));
+    const table* only_second = Database::gettable(minus(second, first));
+    const table* either_only = Database::gettable(unionf(only_second, only_first));
+    const table* both = Database::gettable(unionf(first, second));
+    return minus(both, either_only);
+  });
+}
+
+// The names of a name list, up to its first empty parameter.
+std::vector<std::string_view> Parser::read_names(param_cursor& params, call c) const {
+  std::vector<std::string_view> names;
+  for (std::string_view name = params.next(); !name.empty(); name = params.next()) {
+    if (is_syntax_error(name)) throw unclosed(c);
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Runs an operator of call `c`; a diagnostic it throws is placed at the call.
+template <class Operation>
+reference Parser::at_call(call c, Operation operation) {
+  try {
+    return {operation(), {}};
+  } catch (diagnostic& fault) {
+    fault.line = 1;
+    fault.column = column_of(c.name);
+    throw;
+  }
+}
+
+table* Parser::resolve(reference ref, call context) const {
+  if (ref.index >= 0) return Database::gettable(ref.index);
+  if (table* found = gettable(ref.text)) return found;
+  throw unresolved(ref.text, context);
+}
+
+diagnostic Parser::unresolved(std::string_view text, call context) const {
+  if (is_syntax_error(text)) return unclosed(context);
+  if (!isnumber(text)) {
+    return diagnostic{"no table named \"" + std::string(text) + "\"", 1, column_of(text)};
+  }
+  const int count = getnumoftables();
+  std::string known = count == 0   ? "there are no tables"
+                      : count == 1 ? "only table 0 exists"
+                                   : "tables 0 to " + std::to_string(count - 1) + " exist";
+  return diagnostic{"no table with index " + std::string(text) + " (" + known + ")", 1,
+                    column_of(text)};
+}
+
+// The parameter list of `c` ran to the end of the query without its ")".
+diagnostic Parser::unclosed(call c) const {
+  return diagnostic{
+      "Syntax error :D: the call \"" + std::string(c.name) + "(\" has no closing \")\"", 1,
+      column_of(c.name)};
+}
+
+int Parser::column_of(std::string_view text) const {
+  const char* begin = expression.data();
+  if (text.data() < begin || text.data() > begin + expression.size()) return 0;
+  return static_cast<int>(text.data() - begin) + 1;
+}
+
+// Where the "(" at `open` in `text` is closed, or npos when `text` ends first. Texts cut from the
+// query use the table of matching parentheses, so that a scan never walks a nested call twice.
+size_t Parser::closing_paren(std::string_view text, size_t open) const {
+  const char* begin = expression.data();
+  if (text.data() >= begin && text.data() + text.size() <= begin + expression.size()) {
+    const auto offset = static_cast<size_t>(text.data() - begin);
+    const size_t close = closing[offset + open];
+    return close == k_npos || close >= offset + text.size() ? k_npos : close - offset;
+  }
+  int nesting = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++nesting;
+    if (text[i] == ')' && --nesting == 0) return i;
+  }
+  return k_npos;
+}

@@ -1,0 +1,88 @@
+// The run driver, which reads the input file and writes the output file, and the evaluator of
+// the query: function calls, their parameters, table references and select's conditions.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database.h"
+#include "diagnostic.h"
+
+// What evaluating a query text gives: the index of the table that an operator registered, or a
+// table reference (a leaf of the query, or the syntax-error text) still to be resolved.
+struct reference {
+  int index = -1;  // the registered table, when 0 or more
+  std::string_view text;
+};
+
+class Parser : public Database {
+ public:
+  // The deepest nesting of calls (table functions and conditions) that a query may have.
+  static constexpr int k_max_depth = 100000;
+
+  // Performs the whole run: echoes the input file's bytes, builds its tables, evaluates its query
+  // and writes the result table, or the diagnostics in its place, to `out`. Diagnostics name the
+  // file `input_name`. Throws std::system_error when writing to `out` fails.
+  Parser(std::string input, std::ostream& out, std::string input_name);
+
+  // The faults the run found, in the order found; empty after a clean run.
+  const std::vector<diagnostic>& getdiagnostics() const;
+  // The query: the first line of the input, as read.
+  const std::string& getexpression() const;
+
+  // Evaluates a query text. A leaf comes back unchanged; a call gives the index of the table its
+  // operator registered. Throws a diagnostic for a fault in the query.
+  reference parse(std::string_view text);
+  // Parameter k (from 0) of an argument text, trimmed: "" once the list has ended at its ")",
+  // and "Syntax error :D" when the text ends before parameter k does.
+  std::string_view getparam(std::string_view args, int k) const;
+  // True when `text` is a 32-bit integer written in canonical decimal form.
+  static bool isnumber(std::string_view text);
+  // The table a reference names: by table index when it is a number, else by name; null when
+  // there is none.
+  table* gettable(std::string_view reference_text) const;
+  // Evaluates the query and resolves its result to a table. Throws a diagnostic for a fault.
+  const table* getresult();
+  // Evaluates a condition of select against `source`. A leaf comes back unchanged; a call gives
+  // the index of the table of the rows it keeps. Throws a diagnostic for a fault.
+  reference parseexpression(const table* source, std::string_view condition);
+
+ private:
+  // A function call cut from the query: the text before its first "(" and the text after it.
+  struct call {
+    std::string_view name;
+    std::string_view args;
+  };
+  class param_cursor;
+  class output_buffer;
+
+  int readinput(std::string_view input, output_buffer& out);
+  void setexpression(std::string_view query);
+  void writeresult(output_buffer& out);
+
+  static call split_call(std::string_view text, size_t open);
+  reference combine(call c, int (Database::*operation)(const table*, const table*));
+  reference project_arm(call c);
+  reference rename_arm(call c);
+  reference select_arm(call c);
+  reference compare(call c, const table* source,
+                    int (Database::*filter)(const table*, std::string_view, std::string_view));
+  reference intersect(call c, const table* first, const table* second);
+  std::vector<std::string_view> read_names(param_cursor& params, call c) const;
+  template <class Operation>
+  reference at_call(call c, Operation operation);
+
+  table* resolve(reference ref, call context) const;
+  diagnostic unresolved(std::string_view text, call context) const;
+  diagnostic unclosed(call c) const;
+  int column_of(std::string_view text) const;
+  size_t closing_paren(std::string_view text, size_t open) const;
+
+  std::string input_name;
+  std::string expression;
+  std::vector<size_t> closing;  // per byte of the query: where the ")" closing a "(" there is
+  std::vector<diagnostic> diagnostics;
+  int depth = 0;
+};

@@ -1,0 +1,49 @@
+// The hash index of a table's rows, which makes the duplicate test cost O(1) per row.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Hash of a row's value texts, built one text at a time: start from k_row_hash_seed and feed each
+// text with hash_text. Rows with equal texts at every position have equal hashes.
+constexpr uint64_t k_row_hash_seed = 0x243f6a8885a308d3;
+uint64_t hash_text(std::string_view text, uint64_t hash);
+
+// Open-addressing set of row numbers keyed by row hash. It does not know the rows themselves:
+// find asks the caller whether a candidate row is the one sought.
+class row_index {
+ public:
+  // The first row recorded under `hash` for which same(row) is true, or -1 when there is none.
+  template <class Same>
+  int64_t find(uint64_t hash, Same&& same) const;
+
+  // Records `row` under `hash`.
+  void add(uint64_t hash, uint32_t row);
+
+ private:
+  struct slot {
+    uint32_t fingerprint;   // the low 32 bits of the row hash
+    uint32_t row_plus_one;  // 0 marks an empty slot
+  };
+
+  size_t first_slot(uint32_t fingerprint) const;
+  void grow();
+
+  std::vector<slot> slots;
+  size_t used = 0;
+};
+
+template <class Same>
+int64_t row_index::find(uint64_t hash, Same&& same) const {
+  if (slots.empty()) return -1;
+  const auto fingerprint = static_cast<uint32_t>(hash);
+  const size_t mask = slots.size() - 1;
+  for (size_t i = first_slot(fingerprint);; i = (i + 1) & mask) {
+    const slot& candidate = slots[i];
+    if (candidate.row_plus_one == 0) return -1;
+    if (candidate.fingerprint == fingerprint && same(candidate.row_plus_one - 1)) {
+      return candidate.row_plus_one - 1;
+    }
+  }
+}

@@ -1,0 +1,254 @@
+// Header and data line syntax, row insertion with the duplicate test, and the printed form.
+#include "table.h"
+
+#include <limits>
+#include <new>
+
+#include "diagnostic.h"
+
+namespace {
+
+constexpr std::string_view k_int_type = "int";
+
+// The width text of a char type text: after its last "(", up to and not including its last
+// character ("char(10)" gives "10", "char" gives "cha").
+std::string_view width_text(std::string_view type) {
+  const size_t open = type.rfind('(');
+  const size_t start = open == std::string_view::npos ? 0 : open + 1;
+  const size_t end = type.empty() ? 0 : type.size() - 1;
+  return start < end ? type.substr(start, end - start) : std::string_view{};
+}
+
+// The attribute list of a header line: after its first "(", up to and not including its last
+// character; the line without its last character when it holds no "(".
+std::string_view attribute_list(std::string_view header, size_t open) {
+  const size_t start = open == std::string_view::npos ? 0 : open + 1;
+  const size_t end = header.empty() ? 0 : header.size() - 1;
+  return start < end ? header.substr(start, end - start) : std::string_view{};
+}
+
+std::string quoted(std::string_view text) {
+  std::string result = "\"";
+  result += text;
+  result += "\"";
+  return result;
+}
+
+}  // namespace
+
+void text_list::push_back(std::string_view text) {
+  bytes.append(text);
+  ends.push_back(bytes.size());
+}
+
+std::string_view text_list::operator[](size_t index) const {
+  const size_t start = index == 0 ? 0 : ends[index - 1];
+  return std::string_view(bytes).substr(start, ends[index] - start);
+}
+
+intcolp::intcolp() { intvector = std::make_unique<std::vector<int32_t>>(); }
+
+charcolp::charcolp() { charvector = std::make_unique<text_list>(); }
+
+void row_texts::clear() {
+  texts.clear();
+  digits_used = 0;
+}
+
+void row_texts::add(std::string_view text) { texts.push_back(text); }
+
+void row_texts::add(int32_t value) {
+  if (digits_used == digits.size()) digits.emplace_back();
+  texts.push_back(int_to_text(value, digits[digits_used++]));
+}
+
+void table::build(std::string_view header) {
+  const size_t open = header.find('(');
+  name = header.substr(0, open);
+  std::vector<std::string_view> declarations;
+  getcomp(attribute_list(header, open), declarations);
+  if (declarations.size() == 1 && declarations[0].empty()) {
+    throw diagnostic{"header line " + quoted(header) + " declares no attributes"};
+  }
+  for (std::string_view declaration : declarations) {
+    const size_t first_space = declaration.find(' ');
+    if (first_space == std::string_view::npos) {
+      throw diagnostic{"attribute declaration " + quoted(declaration) +
+                       " needs a name, a space and a type, as in \"a int\""};
+    }
+    attrnames.emplace_back(declaration.substr(0, first_space));
+    const std::string_view type = declaration.substr(declaration.rfind(' ') + 1);
+    attrtypes.emplace_back(type == k_int_type ? k_int_type : width_text(type));
+  }
+  createvectors();
+}
+
+void table::createvectors() {
+  for (const std::string& type : attrtypes) {
+    const bool is_int = type == k_int_type;
+    cols.push_back(is_int ? colp(intcolp()) : colp(charcolp()));
+    widths.push_back(is_int ? 0 : text_to_int(type));
+  }
+}
+
+void table::addline(std::string_view line) {
+  getcomp(line, pieces);
+  if (pieces.size() < attrnames.size()) {
+    throw diagnostic{"the row has " + count_of(pieces.size(), "value") + ", but table " +
+                     quoted(name) + " has " + count_of(attrnames.size(), "attribute")};
+  }
+  addline(pieces);
+}
+
+void table::addline(std::span<const std::string_view> values) {
+  const uint64_t hash = hash_of(values);
+  if (find_row(hash, values) >= 0) return;
+  if (rows == std::numeric_limits<int>::max()) throw std::bad_alloc();
+  const bool stored_as_given = store(values);
+  index.add(stored_as_given ? hash : hash_of_row(rows - 1), static_cast<uint32_t>(rows - 1));
+}
+
+bool table::isexistrow(std::span<const std::string_view> values) const {
+  return find_row(hash_of(values), values) >= 0;
+}
+
+void table::getcomp(std::string_view text, std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  size_t start = 0;
+  for (size_t comma = text.find(',', 1); comma != std::string_view::npos;
+       comma = text.find(',', start)) {
+    pieces.push_back(trim(text.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  pieces.push_back(trim(text.substr(start)));
+}
+
+std::string_view table::trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return text.substr(text.size());
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+int table::getnumofrows() const { return rows; }
+
+int table::getnumofcols() const { return static_cast<int>(attrnames.size()); }
+
+bool table::isint(int column) const { return cols[column].intvector != nullptr; }
+
+std::string_view table::getvalue(int row, int column, int_digits& digits) const {
+  const colp& col = cols[column];
+  if (col.intvector) return int_to_text((*col.intvector)[row], digits);
+  return (*col.charvector)[row];
+}
+
+void table::getvalue(int row, int column, row_texts& out) const {
+  const colp& col = cols[column];
+  if (col.intvector) {
+    out.add((*col.intvector)[row]);
+  } else {
+    out.add((*col.charvector)[row]);
+  }
+}
+
+void table::getline(int row, row_texts& out) const {
+  for (int column = 0; column < static_cast<int>(cols.size()); ++column) {
+    getvalue(row, column, out);
+  }
+}
+
+std::string table::gettabledata() const {
+  std::string text;
+  printheader(text);
+  text += '\n';
+  for (int row = 0; row < rows; ++row) {
+    printrow(row, text);
+    text += '\n';
+  }
+  return text;
+}
+
+void table::printheader(std::string& out) const {
+  out += name;
+  out += '(';
+  for (size_t i = 0; i < attrnames.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += attrnames[i];
+    if (attrtypes[i] == k_int_type) {
+      out += " int";
+    } else {
+      out += " char(";
+      out += attrtypes[i];
+      out += ')';
+    }
+  }
+  out += ')';
+}
+
+void table::printrow(int row, std::string& out) const {
+  int_digits digits;
+  for (int column = 0; column < getnumofcols(); ++column) {
+    if (column > 0) out += ',';
+    out += getvalue(row, column, digits);
+  }
+}
+
+const std::vector<std::string>& table::getattrnames() const { return attrnames; }
+
+const std::vector<std::string>& table::getattrtypes() const { return attrtypes; }
+
+void table::setattrnames(std::vector<std::string> names) { attrnames = std::move(names); }
+
+void table::setattrtypes(std::vector<std::string> types) { attrtypes = std::move(types); }
+
+const std::string& table::getname() const { return name; }
+
+void table::setname(std::string new_name) { name = std::move(new_name); }
+
+uint64_t table::hash_of(std::span<const std::string_view> values) const {
+  uint64_t hash = k_row_hash_seed;
+  for (int column = 0; column < getnumofcols(); ++column) hash = hash_text(values[column], hash);
+  return hash;
+}
+
+uint64_t table::hash_of_row(int row) const {
+  uint64_t hash = k_row_hash_seed;
+  int_digits digits;
+  for (int column = 0; column < getnumofcols(); ++column) {
+    hash = hash_text(getvalue(row, column, digits), hash);
+  }
+  return hash;
+}
+
+int64_t table::find_row(uint64_t hash, std::span<const std::string_view> values) const {
+  return index.find(hash, [&](uint32_t row) {
+    int_digits digits;
+    for (int column = 0; column < getnumofcols(); ++column) {
+      if (getvalue(static_cast<int>(row), column, digits) != values[column]) return false;
+    }
+    return true;
+  });
+}
+
+// Appends the row's values, converted for their attributes; true when every stored value's text
+// form is the text it was given, so that the row hashes as the given texts did.
+bool table::store(std::span<const std::string_view> values) {
+  bool as_given = true;
+  for (size_t column = 0; column < cols.size(); ++column) {
+    std::string_view text = values[column];
+    if (cols[column].intvector) {
+      const int32_t value = text_to_int(text);
+      cols[column].intvector->push_back(value);
+      int_digits digits;
+      as_given = as_given && int_to_text(value, digits) == text;
+    } else {
+      const int32_t width = widths[column];
+      if (width >= 0 && text.size() > static_cast<size_t>(width)) {
+        text = text.substr(0, width);
+        as_given = false;
+      }
+      cols[column].charvector->push_back(text);
+    }
+  }
+  ++rows;
+  return as_given;
+}

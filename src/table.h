@@ -1,0 +1,126 @@
+// One relation: its name, typed attributes and rows, with the text syntax of header lines,
+// data lines and the printed form. Rows are kept as a set of value texts.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "number.h"
+#include "row_index.h"
+
+// A growable list of texts kept in one block of bytes.
+class text_list {
+ public:
+  void push_back(std::string_view text);
+  std::string_view operator[](size_t index) const;
+
+ private:
+  std::string bytes;
+  std::vector<uint64_t> ends;  // ends[i]: where text i stops in `bytes`
+};
+
+// The value store of one attribute: exactly one of the two lists is set.
+struct colp {
+  std::unique_ptr<std::vector<int32_t>> intvector;
+  std::unique_ptr<text_list> charvector;
+};
+
+// The store of an int attribute.
+struct intcolp : colp {
+  intcolp();
+};
+
+// The store of a char attribute.
+struct charcolp : colp {
+  charcolp();
+};
+
+// A row on its way between tables, as value texts. The texts of int values live in the object
+// itself, so the views stay valid until clear().
+class row_texts {
+ public:
+  void clear();
+  void add(std::string_view text);
+  void add(int32_t value);
+  std::span<const std::string_view> values() const { return texts; }
+
+ private:
+  std::vector<std::string_view> texts;
+  std::deque<int_digits> digits;  // a deque never moves the digits that views point to
+  size_t digits_used = 0;
+};
+
+class table {
+ public:
+  // Sets the name and attributes from a header line such as "R(a int, b char(10))" and creates
+  // the column stores. Throws a diagnostic when the attribute list is empty or a declaration
+  // lacks the space between its name and its type.
+  void build(std::string_view header);
+
+  // Appends one empty column store per entry of the attribute types.
+  void createvectors();
+
+  // Adds the values of a data line ("1, foo") as a row. Throws a diagnostic when the line holds
+  // fewer values than the table has attributes.
+  void addline(std::string_view line);
+
+  // Adds the row unless the duplicate test finds it. `values` holds at least getnumofcols()
+  // texts; ints are stored as atoi converts them, char values cut to their width.
+  void addline(std::span<const std::string_view> values);
+
+  // The duplicate test: true when a stored row's text forms equal `values` at every attribute
+  // position. `values` holds at least getnumofcols() texts.
+  bool isexistrow(std::span<const std::string_view> values) const;
+
+  // Splits `text` at commas into `pieces`, each trimmed. A comma at position 0 belongs to the
+  // first piece; there is always at least one piece.
+  static void getcomp(std::string_view text, std::vector<std::string_view>& pieces);
+
+  // `text` without its leading and trailing spaces (only byte 0x20).
+  static std::string_view trim(std::string_view text);
+
+  int getnumofrows() const;
+  int getnumofcols() const;
+  bool isint(int column) const;
+
+  // The text form of a stored value; an int is written into `digits`.
+  std::string_view getvalue(int row, int column, int_digits& digits) const;
+  // Appends the text form of a stored value to `row`.
+  void getvalue(int row, int column, row_texts& out) const;
+  // Appends the text forms of a row's values, in attribute order, to `row`.
+  void getline(int row, row_texts& out) const;
+
+  // The printed form: the header line and one line per row, each ended by "\n".
+  std::string gettabledata() const;
+  // Appends the header line, without line end: "R(a int, b char(10))".
+  void printheader(std::string& out) const;
+  // Appends a row's text forms joined by ",", without line end.
+  void printrow(int row, std::string& out) const;
+
+  const std::vector<std::string>& getattrnames() const;
+  const std::vector<std::string>& getattrtypes() const;
+  void setattrnames(std::vector<std::string> names);
+  void setattrtypes(std::vector<std::string> types);
+  const std::string& getname() const;
+  void setname(std::string new_name);
+
+ private:
+  uint64_t hash_of(std::span<const std::string_view> values) const;
+  uint64_t hash_of_row(int row) const;
+  int64_t find_row(uint64_t hash, std::span<const std::string_view> values) const;
+  bool store(std::span<const std::string_view> values);
+
+  std::string name;
+  std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute
+  std::vector<std::string> attrnames;
+  std::vector<colp> cols;
+  std::vector<int32_t> widths;  // per attribute: atoi of the width text (unused for int)
+  int rows = 0;
+  row_index index;
+  std::vector<std::string_view> pieces;  // reused by addline(line): no allocation per line
+};

@@ -1,0 +1,178 @@
+// Runs the relalg binary on every folder of tests/cases and compares what it did with what the
+// folder expects. A folder holds:
+//   input.txt     the input file (or input.py, a python3 script that prints it)
+//   expected.txt  the exact bytes of the output file (or expected.py); without either, the run
+//                 must not create the output file
+//   status        the expected exit status (default 0)
+//   stderr        a text that standard error must contain (default: standard error is empty)
+//   stdout        the exact bytes of standard output (default: empty)
+//   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
+//                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
+//                 program runs in that folder, so that {in} is the file name "input.txt"
+// In every case the input file must come out unchanged.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+constexpr auto k_time_limit = std::chrono::seconds(120);
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// The exit status of `args` run in `folder`, with its standard output and error sent to files; -1
+// when it had to be killed after the time limit, -2 for any other signal.
+int run_process(const std::vector<std::string>& args, const fs::path& folder,
+                const fs::path& stdout_path, const fs::path& stderr_path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT, 0644);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -3;
+  const auto deadline = std::chrono::steady_clock::now() + k_time_limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// The content of `name` in the case folder: the file itself, or what its .py script prints.
+bool case_content(const fs::path& folder, const std::string& name, const fs::path& scratch,
+                  std::string& content) {
+  const fs::path file = folder / (name + ".txt");
+  if (fs::exists(file)) {
+    content = read_bytes(file);
+    return true;
+  }
+  const fs::path script = folder / (name + ".py");
+  if (!fs::exists(script)) return false;
+  const fs::path printed = scratch / (name + ".generated");
+  const int status = run_process({"/usr/bin/env", "python3", script.string()}, scratch, printed,
+                                 scratch / (name + ".generator-errors"));
+  EXPECT_EQ(status, 0) << "generator " << script;
+  content = read_bytes(printed);
+  return true;
+}
+
+std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) {
+  std::string spec = "{in} {out}";
+  if (fs::exists(folder / "args")) spec = read_bytes(folder / "args");
+  const std::pair<std::string, std::string> places[] = {
+      {"{in}", "input.txt"},      {"{out}", "output.txt"}, {"{symlink}", "symlink"},
+      {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
+  };
+
+  std::vector<std::string> args{RELALG_BINARY};
+  std::istringstream words(spec);
+  for (std::string word; words >> word;) {
+    for (const auto& [place, path] : places) {
+      for (size_t at = word.find(place); at != std::string::npos; at = word.find(place)) {
+        word.replace(at, place.size(), path);
+      }
+    }
+    args.push_back(word);
+  }
+  return args;
+}
+
+class Case : public testing::TestWithParam<fs::path> {};
+
+TEST_P(Case, BehavesAsExpected) {
+  const fs::path folder = GetParam();
+  char pattern[] = "/tmp/relalg-case-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path tmp = pattern;
+  const fs::path input = tmp / "input.txt";
+  std::string input_bytes;
+  if (case_content(folder, "input", tmp, input_bytes)) {
+    write_bytes(input, input_bytes);
+    fs::create_symlink("input.txt", tmp / "symlink");
+    fs::create_hard_link(input, tmp / "hardlink");
+  }
+
+  const int status = run_process(case_args(folder, tmp), tmp, tmp / "stdout", tmp / "stderr");
+
+  const std::string errors = read_bytes(tmp / "stderr");
+  const std::string expected_status =
+      fs::exists(folder / "status") ? read_bytes(folder / "status") : "0";
+  EXPECT_EQ(std::to_string(status), expected_status.substr(0, expected_status.find('\n')))
+      << "stderr: " << errors.substr(0, 2000);
+  if (fs::exists(folder / "stderr")) {
+    std::string fragment = read_bytes(folder / "stderr");
+    if (!fragment.empty() && fragment.back() == '\n') fragment.pop_back();
+    EXPECT_NE(errors.find(fragment), std::string::npos)
+        << "stderr lacks: " << fragment << "\nstderr: " << errors.substr(0, 2000);
+  } else {
+    EXPECT_EQ(errors, "");
+  }
+  const std::string expected_stdout =
+      fs::exists(folder / "stdout") ? read_bytes(folder / "stdout") : "";
+  EXPECT_EQ(read_bytes(tmp / "stdout"), expected_stdout);
+  std::string expected_output;
+  if (case_content(folder, "expected", tmp, expected_output)) {
+    EXPECT_EQ(read_bytes(tmp / "output.txt"), expected_output);
+  } else {
+    EXPECT_FALSE(fs::exists(tmp / "output.txt")) << "the output file was created";
+  }
+  if (fs::exists(input)) {
+    EXPECT_EQ(read_bytes(input), input_bytes) << "the input file changed";
+  }
+  fs::remove_all(tmp);
+}
+
+std::vector<fs::path> case_folders() {
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(CASES_DIR)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Case, testing::ValuesIn(case_folders()),
+                         [](const testing::TestParamInfo<fs::path>& info) {
+                           std::string name = info.param.filename().string();
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The registry and the operators: table indices, row order and deduplication, schemas, the
+// comparison filters' operand rules, and the operand mismatches that are refused.
+#include "database.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostic.h"
+#include "fixtures.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+class DatabaseTest : public testing::Test {
+ protected:
+  const table* add(std::string_view header, std::initializer_list<std::string_view> data = {}) {
+    db.addtable(header);
+    for (std::string_view line : data) db.addline(line);
+    return db.gettable(db.getnumoftables() - 1);
+  }
+  lines printed(int index) const { return printed_lines(*db.gettable(index)); }
+
+  // The message of the diagnostic that `operation` throws, or "" when it throws none.
+  template <class Operation>
+  static std::string refusal(Operation operation) {
+    try {
+      operation();
+    } catch (const diagnostic& fault) {
+      return fault.message;
+    }
+    return "";
+  }
+
+  Database db;
+};
+
+TEST_F(DatabaseTest, RegistryFindsTablesByIndexAndFirstByName) {
+  const table* r = add("R(a int)");
+  const table* second_r = add("R(b int)");
+  EXPECT_EQ(db.gettable(0), r);
+  EXPECT_EQ(db.gettable(1), second_r);
+  EXPECT_EQ(db.gettable(2), nullptr);
+  EXPECT_EQ(db.gettable(-1), nullptr);
+  EXPECT_EQ(db.gettable("R"), r);
+  EXPECT_EQ(db.gettable("S"), nullptr);
+  EXPECT_EQ(db.gettable(""), nullptr);
+  EXPECT_EQ(db.unionf(r, r), 2);
+  EXPECT_EQ(db.gettable(""), db.gettable(2));
+  EXPECT_EQ(db.unionf(r, r), 3);
+  EXPECT_EQ(db.gettable(""), db.gettable(2));
+}
+
+TEST_F(DatabaseTest, UnionKeepsFirstRowsThenNewOnesUnderTheFirstSchema) {
+  const table* r = add("R(a int, b char(5))", {"1, x", "2, y"});
+  const table* s = add("S(c int, d char(5))", {"3, z", "1, x", "2, w"});
+  EXPECT_EQ(printed(db.unionf(r, s)), (lines{"(a int, b char(5))", "1,x", "2,y", "3,z", "2,w"}));
+  EXPECT_EQ(printed(db.unionf(s, r)), (lines{"(c int, d char(5))", "3,z", "1,x", "2,w", "2,y"}));
+  EXPECT_EQ(printed(db.unionf(r, r)), (lines{"(a int, b char(5))", "1,x", "2,y"}));
+}
+
+TEST_F(DatabaseTest, UnionStoresSecondRowsAsTheFirstSchemaConvertsThem) {
+  const table* r = add("R(a int, b char(2))");
+  // "7, abcd" is stored as 7, ab; "007, ab" has other texts and goes in too; "7, ab" is then a
+  // duplicate of the first row as stored.
+  const table* s =
+      add("S(x char(5), y char(5), z int)", {"7, abcd, 1", "007, ab, 2", "q, ab, 3", "7, ab, 4"});
+  EXPECT_EQ(printed(db.unionf(r, s)), (lines{"(a int, b char(2))", "7,ab", "7,ab", "0,ab"}));
+}
+
+TEST_F(DatabaseTest, UnionRefusesASecondTableWithRowsAndFewerAttributes) {
+  const table* r = add("R(a int, b int)", {"1, 2"});
+  const table* s = add("S(a int)", {"1"});
+  const table* empty = add("E(a int)");
+  EXPECT_EQ(refusal([&] { db.unionf(r, s); }),
+            "union: the second table has 1 attribute, the first has 2");
+  EXPECT_EQ(printed(db.unionf(r, empty)), (lines{"(a int, b int)", "1,2"}));
+}
+
+TEST_F(DatabaseTest, MinusComparesTextsOverTheSecondSchema) {
+  const table* r = add("R(a int, b int)", {"7, 1", "8, 2", "9, 3"});
+  const table* s = add("S(a char(5))", {"7", "09"});
+  const table* t = add("T(a int, b int, c int)");
+  EXPECT_EQ(printed(db.minus(r, s)), (lines{"(a int, b int)", "8,2", "9,3"}));
+  EXPECT_EQ(printed(db.minus(r, r)), (lines{"(a int, b int)"}));
+  EXPECT_EQ(refusal([&] { db.minus(r, t); }),
+            "minus: the second table has 3 attributes, the first has 2");
+}
+
+TEST_F(DatabaseTest, ProductPairsEveryRowInOrder) {
+  const table* r = add("R(a int, b char(5))", {"1, x", "2, y"});
+  const table* s = add("S(c int)", {"3", "4", "5"});
+  const table* empty = add("E(e int)");
+  EXPECT_EQ(printed(db.product(r, s)), (lines{"(a int, b char(5), c int)", "1,x,3", "1,x,4",
+                                              "1,x,5", "2,y,3", "2,y,4", "2,y,5"}));
+  EXPECT_EQ(printed(db.product(r, r))[0], "(a int, b char(5), a int, b char(5))");
+  EXPECT_EQ(printed(db.product(r, empty)), (lines{"(a int, b char(5), e int)"}));
+}
+
+TEST_F(DatabaseTest, ProjectTakesNamesInRequestOrder) {
+  const table* r = add("R(a int, b char(5), a char(1))", {"1, x, p", "1, y, q", "2, x, r"});
+  using names = std::vector<std::string_view>;
+  EXPECT_EQ(printed(db.project(r, names{"b", "a"})),
+            (lines{"(b char(5), a int)", "x,1", "y,1", "x,2"}));
+  EXPECT_EQ(printed(db.project(r, names{"a", "a"})), (lines{"(a int, a int)", "1,1", "2,2"}));
+  EXPECT_EQ(printed(db.project(r, names{"b"})), (lines{"(b char(5))", "x", "y"}));
+  EXPECT_EQ(refusal([&] {
+              db.project(r, names{"a", "B"});
+            }),
+            "project: no attribute \"B\" in R(a int, b char(5), a char(1))");
+  EXPECT_EQ(refusal([&] { db.project(r, names{}); }), "project: no attribute names");
+}
+
+TEST_F(DatabaseTest, RenameNamesTheCopyAndItsAttributes) {
+  const table* r = add("R(a int, b char(10))", {"1, x", "2, y"});
+  using names = std::vector<std::string_view>;
+  const int renamed = db.rename("S ", r, names{"x", "x"});
+  EXPECT_EQ(printed(renamed), (lines{"S (x int, x char(10))", "1,x", "2,y"}));
+  EXPECT_EQ(db.gettable("S "), db.gettable(renamed));
+  EXPECT_EQ(refusal([&] { db.rename("T", r, names{"x"}); }), "rename: 1 name for 2 attributes");
+  EXPECT_EQ(refusal([&] {
+              db.rename("T", r, names{"x", "y", "z"});
+            }),
+            "rename: 3 names for 2 attributes");
+}
+
+TEST_F(DatabaseTest, GetindexFindsTheFirstEqualName) {
+  const std::vector<std::string> names{"a", "b", "a", "B "};
+  EXPECT_EQ(Database::getindex(names, "a"), 0);
+  EXPECT_EQ(Database::getindex(names, "b"), 1);
+  EXPECT_EQ(Database::getindex(names, "B "), 3);
+  EXPECT_EQ(Database::getindex(names, "B"), -1);
+  EXPECT_EQ(Database::getindex(names, ""), -1);
+}
+
+TEST_F(DatabaseTest, FiltersResolveOperandsPerRow) {
+  const table* r = add("R(a int, name char(5), c char(3), d char(3))",
+                       {"7, Bob, , c", "3, bob, x, y", "10, Al, c, c", "007, Bob, , c"});
+  using filter = int (Database::*)(const table*, std::string_view, std::string_view);
+  const struct {
+    filter operation;
+    const char* left;
+    const char* right;
+    lines rows;
+  } cases[] = {
+      {&Database::lt, "a", "8", {"7,Bob,,c", "3,bob,x,y"}},
+      {&Database::lt, "8", "a", {"10,Al,c,c"}},
+      {&Database::gt, "8", "a", {"7,Bob,,c", "3,bob,x,y"}},
+      {&Database::eq, "a", "07", {}},
+      {&Database::eq, "a", "+7", {}},
+      {&Database::neq, "a", "07", {"7,Bob,,c", "3,bob,x,y", "10,Al,c,c"}},
+      {&Database::lte, "a", "07", {"7,Bob,,c", "3,bob,x,y"}},
+      {&Database::gte, "a", "07", {"7,Bob,,c", "10,Al,c,c"}},
+      {&Database::eq, "name", "Bob", {"7,Bob,,c"}},
+      {&Database::lt, "name", "1", {"7,Bob,,c", "3,bob,x,y", "10,Al,c,c"}},
+      {&Database::gt, "a", "abc", {"7,Bob,,c", "3,bob,x,y", "10,Al,c,c"}},
+      {&Database::eq, "1", "1", {"7,Bob,,c", "3,bob,x,y", "10,Al,c,c"}},
+      {&Database::eq, "1", "2", {}},
+      // An empty char value stands for its attribute's name: c is empty and d holds "c".
+      {&Database::eq, "c", "d", {"7,Bob,,c", "10,Al,c,c"}},
+      {&Database::eq, "d", "c", {"7,Bob,,c", "10,Al,c,c"}},
+      {&Database::eq, "a", "", {}},
+      {&Database::neq, "a", "", {"7,Bob,,c", "3,bob,x,y", "10,Al,c,c"}},
+      {&Database::eq, "name", "a", {}},
+  };
+  for (const auto& c : cases) {
+    const int result = (db.*c.operation)(r, c.left, c.right);
+    lines expected{"(a int, name char(5), c char(3), d char(3))"};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(printed(result), expected) << c.left << " ? " << c.right;
+  }
+}
+
+TEST_F(DatabaseTest, FilterReadsTheFirstOfTwoAttributesWithOneName) {
+  const table* r = add("R(a int, a int)", {"1, 2", "2, 1"});
+  EXPECT_EQ(printed(db.eq(r, "a", "1")), (lines{"(a int, a int)", "1,2"}));
+}
+
+}  // namespace
