@@ -15,8 +15,9 @@ constexpr std::string_view k_line_end = "\r\n";
 constexpr std::string_view k_syntax_error = "Syntax error :D";
 constexpr size_t k_flush_bytes = size_t{1} << 20;
 constexpr size_t k_npos = std::string_view::npos;
-// Room for k_max_depth nested calls, with a wide margin for sanitizer builds.
-constexpr size_t k_stack_bytes = size_t{1} << 30;
+// Room for k_max_depth nested calls: about 300 bytes a level, and up to 1.4 KB in sanitizer
+// builds, which must stay under 64 MB for AddressSanitizer to follow an exception thrown there.
+constexpr size_t k_stack_bytes = size_t{256} << 20;
 
 bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
 

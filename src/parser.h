@@ -20,7 +20,7 @@ struct reference {
 class Parser : public Database {
  public:
   // The deepest nesting of calls (table functions and conditions) that a query may have.
-  static constexpr int k_max_depth = 100000;
+  static constexpr int k_max_depth = 20000;
 
   // Performs the whole run: echoes the input file's bytes, builds its tables, evaluates its query
   // and writes the result table, or the diagnostics in its place, to `out`. Diagnostics name the

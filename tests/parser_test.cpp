@@ -207,9 +207,9 @@ TEST(Evaluation, NestingIsLimited) {
   };
   EXPECT_EQ(evaluate(nested(Parser::k_max_depth)), "(a int, b char(5))\n1,x\n5,y\n2,z\n");
   const int column = 6 * Parser::k_max_depth + 1;
-  EXPECT_EQ(evaluate(nested(Parser::k_max_depth + 1)),
-            "relalg: in.txt:1:" + std::to_string(column) +
-                ": the query nests deeper than 100000 calls\n");
+  EXPECT_EQ(
+      evaluate(nested(Parser::k_max_depth + 1)),
+      "relalg: in.txt:1:" + std::to_string(column) + ": the query nests deeper than 20000 calls\n");
 }
 
 TEST(Evaluation, ASyntaxErrorTextNamesATableOfThatName) {

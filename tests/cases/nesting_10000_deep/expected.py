@@ -1,0 +1,5 @@
+# The echo, one empty line, then R's rows under an unnamed header.
+import sys
+n = 10000
+query = 'union(' * n + 'R' + ', R)' * n
+sys.stdout.buffer.write((query + '\r\n\r\nR(a int)\r\n1\r\n2\r\n\r\n(a int)\r\n1\r\n2\r\n\r\n').encode())
