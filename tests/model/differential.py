@@ -1,0 +1,177 @@
+"""Runs relalg and the literal model on generated inputs and reports every difference in the
+output file, the exit status or the diagnostics.
+
+    python3 differential.py --relalg build/relalg --cases 1000 --seed 1
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import model  # noqa: E402
+
+TABLE_NAMES = ['R', 'S', 'T', 'R', '', '007', '1', 'Syntax error :D', 'R ', 'U']
+ATTRIBUTES = ['a', 'b', 'c', 'a', 'd']
+TYPES = ['int', 'int', 'char(3)', 'char(5)', 'char(0)', 'char()', 'char(-1)', 'char(010)', 'INT',
+         'char', 'varchar(2)', 'char (4)', 'unsigned int', 'char(99999999999)']
+VALUES = ['1', '2', '7', '007', '+7', '-0', '-3', 'x', 'y', 'abc', 'abcdef', '', '12abc',
+          '2147483648', '99999999999', '\t5', 'a', 'b', 'c']
+FUNCTIONS = ['union', 'minus', 'product', 'project', 'rename', 'select']
+COMPARISONS = ['EQ', 'NEQ', 'LT', 'LTE', 'GT', 'GTE']
+
+
+class Generator:
+    def __init__(self, rng):
+        self.r = rng
+
+    def chance(self, p):
+        return self.r.random() < p
+
+    def space(self):
+        return self.r.choice(['', ' ', ' ', '  '])
+
+    def table(self):
+        name = self.r.choice(TABLE_NAMES)
+        count = self.r.randint(1, 3)
+        attributes = [self.r.choice(ATTRIBUTES) + ' ' + self.r.choice(TYPES) for _ in range(count)]
+        if self.chance(0.01):
+            attributes[-1] = self.r.choice(ATTRIBUTES)
+        header = name + '(' + (',' + self.space()).join(attributes) + ')'
+        if self.chance(0.1):
+            header += ' '
+        if self.chance(0.005):
+            header = name + '()'
+        rows = []
+        for _ in range(self.r.randint(0, 6)):
+            n = count + (1 if self.chance(0.1) else 0) - (1 if self.chance(0.005) else 0)
+            row = (',' + self.space()).join(self.space() + self.r.choice(VALUES) for _ in range(max(n, 1)))
+            if row.startswith(',') and self.chance(0.8):
+                row = ' ' + row  # a comma in column 1 belongs to the first value
+            rows.append(row if row else ' ')
+        return [header] + rows
+
+    def reference(self, tables):
+        roll = self.r.random()
+        if roll < 0.6:
+            return self.r.choice(tables)
+        if roll < 0.9:
+            return str(self.r.randint(0, len(tables) + 1))
+        return self.r.choice(['007', '', 'Nope', ' ', 'Syntax error :D'])
+
+    def params(self, params):
+        text = (',' + self.space()).join(self.space() + p + self.space() for p in params)
+        if self.chance(0.05):
+            text += ', ' + self.r.choice(['x', '', 'union(Q, Q)'])
+        return text
+
+    def call(self, name, params):
+        if self.chance(0.02):
+            name = self.r.choice([name.capitalize(), name + ' ', name.upper()])
+        text = name + '(' + self.params(params) + ')'
+        if self.chance(0.03):
+            text += self.r.choice([' junk', 'x)', '('])
+        return text
+
+    def query(self, tables, depth):
+        if depth <= 0 or self.chance(0.25):
+            return self.reference(tables)
+        f = self.r.choice(FUNCTIONS)
+        if f in ('union', 'minus', 'product'):
+            return self.call(f, [self.query(tables, depth - 1), self.query(tables, depth - 1)])
+        if f == 'project':
+            names = [self.r.choice(ATTRIBUTES) for _ in range(self.r.randint(0 if self.chance(0.05) else 1, 3))]
+            if self.chance(0.05):
+                names.insert(1, '')
+            return self.call(f, [self.query(tables, depth - 1)] + names)
+        if f == 'rename':
+            names = [self.r.choice(['x', 'y', 'a', 'b', 'x']) for _ in range(self.r.randint(1, 3))]
+            target = self.r.choice(['T', 'R', 'N ', 'V']) + '(' + self.params(names) + ')'
+            if self.chance(0.03):
+                target = 'T'
+            return self.call(f, [self.query(tables, depth - 1), target])
+        return self.call(f, [self.query(tables, depth - 1), self.condition(tables, depth - 1)])
+
+    def operand(self):
+        return self.r.choice(ATTRIBUTES + VALUES[:12] + ['5', '0'])
+
+    def condition(self, tables, depth):
+        roll = self.r.random()
+        if depth <= 0 or roll < 0.5:
+            if self.chance(0.04):
+                return self.reference(tables)
+            params = [self.operand(), self.operand()]
+            if self.chance(0.05):
+                params = params[:self.r.randint(0, 1)]
+            return self.call(self.r.choice(COMPARISONS), params)
+        keyword = self.r.choice(['AND', 'OR', 'NOT'])
+        count = 1 if keyword == 'NOT' else 2
+        return self.call(keyword, [self.condition(tables, depth - 1) for _ in range(count)])
+
+    def input(self):
+        tables = [self.table() for _ in range(self.r.randint(1, 4))]
+        names = [t[0][:t[0].find('(')] if '(' in t[0] else t[0] for t in tables]
+        query = self.query(names, self.r.randint(0, 4))
+        if self.chance(0.03):
+            query = query[:-1]
+        lines = [query]
+        for t in tables:
+            lines += [''] * self.r.choice([1, 1, 1, 2])
+            lines += t
+        if self.chance(0.02):
+            lines.insert(1, 'stray')
+        end = self.r.choice(['\n', '\r\n'])
+        text = end.join(lines) + end * self.r.choice([0, 1, 1, 2, 3])
+        return text.encode('latin-1')
+
+
+def check(relalg, data, folder):
+    path = os.path.join(folder, 'input.txt')
+    with open(path, 'wb') as f:
+        f.write(data)
+    out = os.path.join(folder, 'output.txt')
+    if os.path.exists(out):
+        os.remove(out)
+    done = subprocess.run([relalg, 'input.txt', 'output.txt'], cwd=folder, capture_output=True)
+    with open(out, 'rb') as f:
+        output = f.read()
+    expected, diagnostics = model.run(data)
+    problems = []
+    if output != expected:
+        problems.append('output differs:\n  model:  %r\n  relalg: %r' % (expected[-400:], output[-400:]))
+    if done.returncode != (2 if diagnostics else 0):
+        problems.append('exit status %d' % done.returncode)
+    reported = [l for l in done.stderr.split(b'\n') if l.startswith(b'relalg: ')]
+    if reported != diagnostics:
+        problems.append('diagnostics differ:\n  model:  %r\n  relalg: %r' % (diagnostics, reported))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--relalg', required=True)
+    parser.add_argument('--cases', type=int, default=500)
+    parser.add_argument('--seed', type=int, default=1)
+    options = parser.parse_args()
+    sys.setrecursionlimit(100000)
+    relalg = os.path.abspath(options.relalg)
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for number in range(options.cases):
+            data = Generator(random.Random(options.seed * 1000003 + number)).input()
+            problems = check(relalg, data, folder)
+            if problems:
+                failures += 1
+                print('case %d (seed %d): input %r' % (number, options.seed, data))
+                for problem in problems:
+                    print('  ' + problem)
+                if failures >= 10:
+                    break
+    print('%d of %d cases differ' % (failures, options.cases))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

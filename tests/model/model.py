@@ -1,0 +1,427 @@
+"""A literal, slow model of relalg: the documented algorithms step by step (scans instead of
+indexes, texts as results, getparam character by character), used to check the real program on
+generated inputs. run(input_bytes, name) returns (output_bytes, diagnostics)."""
+
+INT = b'int'
+SYNTAX = b'Syntax error :D'
+MAX_DEPTH = 20000
+
+
+class Fault(Exception):
+    def __init__(self, message, line=0, column=0):
+        super().__init__(message)
+        self.message, self.line, self.column = message, line, column
+
+
+def atoi(text):
+    """glibc atoi: strtol saturated to 64 bits, then its low 32 bits."""
+    i = 0
+    while i < len(text) and text[i] in b' \t\n\v\f\r':
+        i += 1
+    sign = 1
+    if i < len(text) and text[i] in b'+-':
+        sign = -1 if text[i] == ord('-') else 1
+        i += 1
+    value = 0
+    while i < len(text) and 48 <= text[i] <= 57:
+        value = value * 10 + text[i] - 48
+        i += 1
+    value *= sign
+    value = max(-2**63, min(2**63 - 1, value))
+    value &= 0xffffffff
+    return value - 2**32 if value >= 2**31 else value
+
+
+def itoa(value):
+    return str(value).encode()
+
+
+def trim(text):
+    return text.strip(b' ')
+
+
+def getcomp(text):
+    pieces, s, c = [], 0, 0
+    while True:
+        k = text.find(b',', c + 1)
+        if k < 0:
+            pieces.append(trim(text[s:]))
+            return pieces
+        pieces.append(trim(text[s:k]))
+        s, c = k + 1, k
+
+
+def plural(count, noun):
+    return '%d %s%s' % (count, noun, '' if count == 1 else 's')
+
+
+def q(text):
+    return '"' + text.decode('latin-1') + '"'
+
+
+class Table:
+    def __init__(self):
+        self.name, self.attrtypes, self.attrnames, self.cols = b'', [], [], []
+
+    def build(self, header):
+        p = header.find(b'(')
+        self.name = header if p < 0 else header[:p]
+        if p < 0:
+            attrlist = header[:-1]
+        else:
+            attrlist = header[p + 1:len(header) - 1] if p + 1 < len(header) - 1 else b''
+        decls = getcomp(attrlist)
+        if decls == [b'']:
+            raise Fault('header line %s declares no attributes' % q(header))
+        for d in decls:
+            if b' ' not in d:
+                raise Fault('attribute declaration %s needs a name, a space and a type, as in "a int"' % q(d))
+            self.attrnames.append(d[:d.find(b' ')])
+            t = trim(d[d.rfind(b' '):])
+            if t == INT:
+                self.attrtypes.append(INT)
+            else:
+                o = t.rfind(b'(')
+                start = 0 if o < 0 else o + 1
+                self.attrtypes.append(t[start:len(t) - 1] if start < len(t) - 1 else b'')
+        self.createvectors()
+
+    def createvectors(self):
+        for _ in self.attrtypes:
+            self.cols.append([])
+
+    def rows(self):
+        return len(self.cols[0]) if self.cols else 0
+
+    def value(self, r, j):
+        v = self.cols[j][r]
+        return itoa(v) if self.attrtypes[j] == INT else v
+
+    def getline(self, r):
+        return [self.value(r, j) for j in range(len(self.cols))]
+
+    def isexistrow(self, values):
+        n = len(self.attrnames)
+        return any(all(self.value(r, j) == values[j] for j in range(n)) for r in range(self.rows()))
+
+    def addline(self, values):
+        if self.isexistrow(values):
+            return
+        for i in range(len(self.cols)):
+            if self.attrtypes[i] == INT:
+                self.cols[i].append(atoi(values[i]))
+            else:
+                w = atoi(self.attrtypes[i])
+                self.cols[i].append(values[i] if w < 0 else values[i][:w])
+
+    def addtext(self, line):
+        values = getcomp(line)
+        if len(values) < len(self.attrnames):
+            raise Fault('the row has %s, but table %s has %s' % (
+                plural(len(values), 'value'), q(self.name), plural(len(self.attrnames), 'attribute')))
+        self.addline(values)
+
+    def header(self):
+        parts = [n + (b' int' if t == INT else b' char(' + t + b')')
+                 for n, t in zip(self.attrnames, self.attrtypes)]
+        return self.name + b'(' + b', '.join(parts) + b')'
+
+    def printed(self):
+        lines = [self.header()]
+        for r in range(self.rows()):
+            lines.append(b','.join(self.value(r, k) for k in range(len(self.attrnames))))
+        return lines
+
+
+class Model:
+    def __init__(self):
+        self.tables, self.query, self.depth = [], b'', 0
+
+    # Registry
+
+    def register(self, t):
+        self.tables.append(t)
+        return itoa(len(self.tables) - 1)
+
+    def byname(self, name):
+        for t in self.tables:
+            if t.name == name:
+                return t
+        return None
+
+    def isnumber(self, text):
+        return itoa(atoi(text)) == text
+
+    def gettable(self, text):
+        if self.isnumber(text):
+            i = atoi(text)
+            return self.tables[i] if 0 <= i < len(self.tables) else None
+        return self.byname(text)
+
+    # Texts carry their offset in the query line (None for texts made by the evaluator).
+
+    def getparam(self, args, k):
+        text, base = args
+        depth, start = 0, 0
+        for i, c in enumerate(text):
+            if c == ord('('):
+                depth += 1
+            elif c == ord(')'):
+                if depth > 0:
+                    depth -= 1
+                else:
+                    return self.trimmed(text, base, start, i) if k == 0 else (b'', base + i)
+            elif c == ord(',') and depth == 0:
+                if k == 0:
+                    return self.trimmed(text, base, start, i)
+                start, k = i + 1, k - 1
+        return (SYNTAX, None)
+
+    @staticmethod
+    def trimmed(text, base, start, end):
+        piece = text[start:end]
+        lead = len(piece) - len(piece.lstrip(b' '))
+        return (trim(piece), base + start + lead)
+
+    def resolve(self, ref, call):
+        text, offset = ref
+        t = self.gettable(text)
+        if t is not None:
+            return t
+        if offset is None and text == SYNTAX:
+            raise Fault('Syntax error :D: the call "%s(" has no closing ")"' % call[0].decode('latin-1'),
+                        1, call[1] + 1)
+        if self.isnumber(text):
+            n = len(self.tables)
+            known = ('there are no tables' if n == 0 else 'only table 0 exists' if n == 1
+                     else 'tables 0 to %d exist' % (n - 1))
+            raise Fault('no table with index %s (%s)' % (text.decode(), known), 1, offset + 1)
+        raise Fault('no table named %s' % q(text), 1, offset + 1)
+
+    def enter(self, column):
+        if self.depth == MAX_DEPTH:
+            raise Fault('the query nests deeper than %d calls' % MAX_DEPTH, 1, column)
+        self.depth += 1
+
+    def operator(self, call, function, *operands):
+        try:
+            return function(*operands)
+        except Fault as fault:
+            if not fault.line:
+                fault.line, fault.column = 1, call[1] + 1
+            raise
+
+    def parse(self, ref):
+        text, offset = ref
+        p = text.find(b'(')
+        if p < 0:
+            return ref
+        name, args = text[:p], (text[p + 1:], offset + p + 1)
+        call = (name, offset)
+        self.enter(offset + 1)
+        try:
+            if name in (b'union', b'minus', b'product'):
+                second = self.resolve(self.parse(self.getparam(args, 1)), call)
+                first = self.resolve(self.parse(self.getparam(args, 0)), call)
+                function = {b'union': self.union, b'minus': self.minus, b'product': self.product}[name]
+                return (self.operator(call, function, first, second), None)
+            if name == b'project':
+                names, k = [], 1
+                while True:
+                    n = self.getparam(args, k)
+                    if n[0] == b'':
+                        break
+                    if n[1] is None:
+                        raise Fault('Syntax error :D: the call "project(" has no closing ")"', 1, offset + 1)
+                    names.append(n[0])
+                    k += 1
+                source = self.resolve(self.parse(self.getparam(args, 0)), call)
+                return (self.operator(call, self.project, source, names), None)
+            if name == b'rename':
+                target = self.getparam(args, 1)
+                if target[1] is None:
+                    raise Fault('Syntax error :D: the call "rename(" has no closing ")"', 1, offset + 1)
+                o = target[0].find(b'(')
+                if o < 0:
+                    raise Fault('Syntax error :D: rename needs a new name with attribute names, as in '
+                                'T(x, y), not %s' % q(target[0]), 1, target[1] + 1)
+                newname, listargs = target[0][:o], (target[0][o + 1:], target[1] + o + 1)
+                names, k = [], 0
+                while True:
+                    n = self.getparam(listargs, k)
+                    if n[0] == b'':
+                        break
+                    if n[1] is None:
+                        raise Fault('Syntax error :D: the call "rename(" has no closing ")"', 1, offset + 1)
+                    names.append(n[0])
+                    k += 1
+                source = self.resolve(self.parse(self.getparam(args, 0)), call)
+                return (self.operator(call, self.rename, newname, source, names), None)
+            if name == b'select':
+                condition = self.getparam(args, 1)
+                source = self.resolve(self.parse(self.getparam(args, 0)), call)
+                return self.parseexpression(source, condition)
+            raise Fault('Unknown function: ' + name.decode('latin-1'), 1, offset + 1)
+        finally:
+            self.depth -= 1
+
+    def parseexpression(self, source, ref):
+        text, offset = ref
+        p = text.find(b'(')
+        if p < 0:
+            return ref
+        keyword, args = text[:p], (text[p + 1:], offset + p + 1)
+        call = (keyword, offset)
+        self.enter(offset + 1)
+        try:
+            filters = {b'EQ': lambda l, r: l == r, b'NEQ': lambda l, r: l != r,
+                       b'LT': lambda l, r: atoi(l) < atoi(r), b'LTE': lambda l, r: atoi(l) <= atoi(r),
+                       b'GT': lambda l, r: atoi(l) > atoi(r), b'GTE': lambda l, r: atoi(l) >= atoi(r)}
+            if keyword in filters:
+                left, right = self.getparam(args, 0)[0], self.getparam(args, 1)[0]
+                return (self.filter(source, left, right, filters[keyword]), None)
+            if keyword == b'AND':
+                a = self.resolve(self.parseexpression(source, self.getparam(args, 0)), call)
+                b = self.resolve(self.parseexpression(source, self.getparam(args, 1)), call)
+
+                def both():
+                    d1 = self.tables[int(self.minus(a, b))]
+                    d2 = self.tables[int(self.minus(b, a))]
+                    s = self.tables[int(self.union(d2, d1))]
+                    u = self.tables[int(self.union(a, b))]
+                    return self.minus(u, s)
+                return (self.operator(call, both), None)
+            if keyword == b'OR':
+                b = self.resolve(self.parseexpression(source, self.getparam(args, 1)), call)
+                a = self.resolve(self.parseexpression(source, self.getparam(args, 0)), call)
+                return (self.operator(call, self.union, a, b), None)
+            if keyword == b'NOT':
+                x = self.resolve(self.parseexpression(source, self.getparam(args, 0)), call)
+                return (self.operator(call, self.minus, source, x), None)
+            raise Fault('Unknown expression: ' + keyword.decode('latin-1'), 1, offset + 1)
+        finally:
+            self.depth -= 1
+
+    # Operators
+
+    @staticmethod
+    def like(t, names=None, types=None):
+        r = Table()
+        r.attrnames = list(t.attrnames if names is None else names)
+        r.attrtypes = list(t.attrtypes if types is None else types)
+        r.createvectors()
+        return r
+
+    def union(self, a, b):
+        if b.rows() > 0 and len(b.attrnames) < len(a.attrnames):
+            raise Fault('union: the second table has %s, the first has %d' % (
+                plural(len(b.attrnames), 'attribute'), len(a.attrnames)))
+        r = self.like(a)
+        for t in (a, b):
+            for i in range(t.rows()):
+                r.addline(t.getline(i))
+        return self.register(r)
+
+    def minus(self, a, b):
+        if len(b.attrnames) > len(a.attrnames):
+            raise Fault('minus: the second table has %s, the first has %d' % (
+                plural(len(b.attrnames), 'attribute'), len(a.attrnames)))
+        r = self.like(a)
+        for i in range(a.rows()):
+            if not b.isexistrow(a.getline(i)):
+                r.addline(a.getline(i))
+        return self.register(r)
+
+    def product(self, a, b):
+        r = self.like(a, a.attrnames + b.attrnames, a.attrtypes + b.attrtypes)
+        for i in range(a.rows()):
+            for j in range(b.rows()):
+                r.addline(a.getline(i) + b.getline(j))
+        return self.register(r)
+
+    def project(self, t, names):
+        if not names:
+            raise Fault('project: no attribute names')
+        positions = []
+        for n in names:
+            if n not in t.attrnames:
+                raise Fault('project: no attribute %s in %s' % (q(n), t.header().decode('latin-1')))
+            positions.append(t.attrnames.index(n))
+        r = self.like(t, names, [t.attrtypes[p] for p in positions])
+        for i in range(t.rows()):
+            r.addline([t.value(i, p) for p in positions])
+        return self.register(r)
+
+    def rename(self, newname, t, names):
+        if len(names) != len(t.attrnames):
+            raise Fault('rename: %s for %s' % (plural(len(names), 'name'), plural(len(t.attrnames), 'attribute')))
+        r = self.like(t, names)
+        r.name = newname
+        for i in range(t.rows()):
+            r.addline(t.getline(i))
+        return self.register(r)
+
+    def filter(self, t, left, right, holds):
+        r = self.like(t)
+
+        def operand(i, text):
+            if text in t.attrnames:
+                v = t.value(i, t.attrnames.index(text))
+                if v != b'':
+                    return v
+            return text
+        for i in range(t.rows()):
+            if holds(operand(i, left), operand(i, right)):
+                r.addline(t.getline(i))
+        return self.register(r)
+
+
+def run(data, name='input.txt'):
+    """The output file's bytes and the diagnostic lines of a run over the input bytes."""
+    m = Model()
+    raw = data.split(b'\n')
+    lines = [l[:-1] if i < len(raw) - 1 and l.endswith(b'\r') else l for i, l in enumerate(raw)]
+    out, faults = [], []
+    block, blank, t = None, False, 0
+    for number, line in enumerate(lines, 1):
+        if number == 1:
+            m.query = line
+            out.append(line)
+            continue
+        out.append(b'\r\n' + line)
+        if line == b'':
+            blank, t = True, t + 1
+            continue
+        t = 0
+        try:
+            if blank:
+                block = 'broken'
+                table = Table()
+                table.build(line)
+                m.register(table)
+                block = 'open'
+            elif block is None:
+                raise Fault('a row with no table: a table starts with a header line after a blank line')
+            elif block == 'open':
+                m.tables[-1].addtext(line)
+        except Fault as fault:
+            fault.line = number
+            faults.append(fault)
+        blank = False
+    out.append(b'\r\n' * max(0, 2 - t))
+    if not faults:
+        try:
+            p = m.query.find(b'(')
+            whole = (m.query if p < 0 else m.query[:p], 0)
+            result = m.resolve(m.parse((m.query, 0)), whole)
+            out.append(b''.join(line + b'\r\n' for line in result.printed()))
+        except Fault as fault:
+            faults.append(fault)
+    diagnostics = []
+    for f in faults:
+        place = name + ':%d' % f.line + (':%d' % f.column if f.column else '')
+        diagnostics.append(('relalg: %s: %s' % (place, f.message)).encode('latin-1'))
+    if faults:
+        out.append(b''.join(d + b'\r\n' for d in diagnostics))
+    out.append(b'\r\n')
+    return b''.join(out), diagnostics
