@@ -6,12 +6,11 @@
 
 namespace {
 
-// An empty table with the attributes of `model`, ready for rows.
+// An empty table with the attributes of `model`, without column stores yet.
 std::unique_ptr<table> table_like(const table& model) {
   auto result = std::make_unique<table>();
   result->setattrnames(model.getattrnames());
   result->setattrtypes(model.getattrtypes());
-  result->createvectors();
   return result;
 }
 
@@ -22,6 +21,26 @@ void add_rows(const table& source, table& result) {
     source.getline(r, row);
     result.addline(row.values());
   }
+}
+
+// One mark per row of the table that holds the values of tables that share rows.
+class row_marks {
+ public:
+  explicit row_marks(const table& shared) : marked(shared.rowidcount()) {}
+  void mark_all(const table& t) {
+    for (int r = 0; r < t.getnumofrows(); ++r) marked[t.rowid(r)] = true;
+  }
+  bool holds(const table& t, int row) const { return marked[t.rowid(row)]; }
+
+ private:
+  std::vector<bool> marked;
+};
+
+std::vector<uint32_t> all_rowids(const table& t) {
+  std::vector<uint32_t> ids;
+  ids.reserve(static_cast<size_t>(t.getnumofrows()));
+  for (int r = 0; r < t.getnumofrows(); ++r) ids.push_back(t.rowid(r));
+  return ids;
 }
 
 // "union: the second table has 1 attribute, the first has 2"
@@ -98,7 +117,19 @@ int Database::unionf(const table* first, const table* second) {
     throw attribute_count_mismatch("union", *first, *second);
   }
   auto result = table_like(*first);
-  add_rows(*first, *result);
+  if (first->sharesrows(*second)) {
+    // Both hold rows of one table without equal rows: the union is a choice of its rows.
+    row_marks in_first(*first);
+    in_first.mark_all(*first);
+    std::vector<uint32_t> ids = all_rowids(*first);
+    for (int r = 0; r < second->getnumofrows(); ++r) {
+      if (!in_first.holds(*second, r)) ids.push_back(second->rowid(r));
+    }
+    result->takerows(*first, std::move(ids));
+    return addtable(std::move(result));
+  }
+  result->createvectors();
+  result->copyrows(*first);
   add_rows(*second, *result);
   return addtable(std::move(result));
 }
@@ -107,13 +138,23 @@ int Database::minus(const table* first, const table* second) {
   if (second->getnumofcols() > first->getnumofcols()) {
     throw attribute_count_mismatch("minus", *first, *second);
   }
-  auto result = table_like(*first);
-  row_texts row;
-  for (int r = 0; r < first->getnumofrows(); ++r) {
-    row.clear();
-    first->getline(r, row);
-    if (!second->isexistrow(row.values())) result->addline(row.values());
+  std::vector<uint32_t> kept;
+  if (first->sharesrows(*second)) {
+    row_marks in_second(*second);
+    in_second.mark_all(*second);
+    for (int r = 0; r < first->getnumofrows(); ++r) {
+      if (!in_second.holds(*first, r)) kept.push_back(first->rowid(r));
+    }
+  } else {
+    row_texts row;
+    for (int r = 0; r < first->getnumofrows(); ++r) {
+      row.clear();
+      first->getline(r, row);
+      if (!second->isexistrow(row.values())) kept.push_back(first->rowid(r));
+    }
   }
+  auto result = table_like(*first);
+  result->takerows(*first, std::move(kept));
   return addtable(std::move(result));
 }
 
@@ -126,15 +167,7 @@ int Database::product(const table* first, const table* second) {
   result->setattrnames(std::move(names));
   result->setattrtypes(std::move(types));
   result->createvectors();
-  row_texts row;
-  for (int a = 0; a < first->getnumofrows(); ++a) {
-    for (int b = 0; b < second->getnumofrows(); ++b) {
-      row.clear();
-      first->getline(a, row);
-      second->getline(b, row);
-      result->addline(row.values());
-    }
-  }
+  result->addproduct(*first, *second);
   return addtable(std::move(result));
 }
 
@@ -180,8 +213,7 @@ int Database::rename(std::string_view new_name, const table* source,
   result->setname(std::string(new_name));
   result->setattrnames(std::vector<std::string>(names.begin(), names.end()));
   result->setattrtypes(source->getattrtypes());
-  result->createvectors();
-  add_rows(*source, *result);
+  result->takerows(*source, all_rowids(*source));
   return addtable(std::move(result));
 }
 
@@ -197,18 +229,16 @@ int Database::filter(const table* source, std::string_view left, std::string_vie
                      Holds holds) {
   const operand left_operand{getindex(source->getattrnames(), left), left};
   const operand right_operand{getindex(source->getattrnames(), right), right};
-  auto result = table_like(*source);
-  row_texts row;
+  std::vector<uint32_t> kept;
   int_digits left_digits;
   int_digits right_digits;
   for (int r = 0; r < source->getnumofrows(); ++r) {
     const std::string_view left_value = left_operand.value(*source, r, left_digits);
     const std::string_view right_value = right_operand.value(*source, r, right_digits);
-    if (!holds(left_value, right_value)) continue;
-    row.clear();
-    source->getline(r, row);
-    result->addline(row.values());
+    if (holds(left_value, right_value)) kept.push_back(source->rowid(r));
   }
+  auto result = table_like(*source);
+  result->takerows(*source, std::move(kept));
   return addtable(std::move(result));
 }
 

@@ -29,18 +29,24 @@ void report(std::string_view path, std::string_view problem, int error) {
 int read_file(const char* path, std::string& content) {
   const int descriptor = open(path, O_RDONLY);
   if (descriptor < 0) return errno;
-  char block[1 << 16];
+  struct stat status;
+  const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  // Room beyond the file's size, so that the read that finds its end needs no more.
+  content.resize((regular ? static_cast<size_t>(status.st_size) : 0) + (size_t{1} << 16));
+  size_t used = 0;
   int error = 0;
   for (;;) {
-    const ssize_t count = read(descriptor, block, sizeof block);
+    if (used == content.size()) content.resize(content.size() * 2);
+    const ssize_t count = read(descriptor, content.data() + used, content.size() - used);
     if (count == 0) break;
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       error = errno;
       break;
     }
-    content.append(block, static_cast<size_t>(count));
+    used += static_cast<size_t>(count);
   }
+  content.resize(used);
   close(descriptor);
   return error;
 }

@@ -2,6 +2,7 @@
 // query and of select's conditions.
 #include "parser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -20,6 +21,30 @@ constexpr size_t k_npos = std::string_view::npos;
 constexpr size_t k_stack_bytes = size_t{256} << 20;
 
 bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
+
+// The line that starts at `start`: its text without the line end, and where the next one starts
+// (past the end of `input` after the last line).
+std::pair<std::string_view, size_t> line_at(std::string_view input, size_t start) {
+  const size_t line_feed = input.find('\n', start);
+  if (line_feed == k_npos) return {input.substr(start), input.size() + 1};
+  std::string_view line = input.substr(start, line_feed - start);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return {line, line_feed + 1};
+}
+
+// The data lines of the block that starts at `start`: how many there are before the next blank
+// line, and how many bytes they span.
+std::pair<size_t, size_t> block_size(std::string_view input, size_t start) {
+  size_t lines = 0;
+  size_t next = start;
+  while (next <= input.size()) {
+    const auto [line, after] = line_at(input, next);
+    if (line.empty()) break;
+    ++lines;
+    next = after;
+  }
+  return {lines, std::min(next, input.size()) - std::min(start, input.size())};
+}
 
 // For each "(" of `text`, the position of the ")" that brings the nesting back to its level; npos
 // for a "(" that is never closed, and for every other byte.
@@ -138,10 +163,8 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
   int trailing_blanks = 0;
   int number = 0;
   for (size_t start = 0; start <= input.size(); ++number) {
-    const size_t line_feed = input.find('\n', start);
-    std::string_view line = input.substr(start, line_feed - start);
-    start = line_feed == k_npos ? input.size() + 1 : line_feed + 1;
-    if (line_feed != k_npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto [line, next] = line_at(input, start);
+    start = next;
     if (number == 0) {
       setexpression(line);
       out.put(line);
@@ -159,6 +182,8 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
       if (after_blank) {
         current = block::broken;
         addtable(line);
+        const auto [lines, bytes] = block_size(input, start);
+        Database::gettable(getnumoftables() - 1)->reserve(lines, bytes);
         current = block::open;
       } else if (current == block::none) {
         throw diagnostic{

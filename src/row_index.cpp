@@ -41,8 +41,7 @@ size_t row_index::first_slot(uint32_t fingerprint) const {
 }
 
 void row_index::add(uint64_t hash, uint32_t row) {
-  // Keep the load at or below 3/4 so that probe runs stay short.
-  if ((used + 1) * 4 > slots.size() * 3) grow();
+  if ((used + 1) * 4 > slots.size() * 3) resize(slots.empty() ? 16 : slots.size() * 2);
   const auto fingerprint = static_cast<uint32_t>(hash);
   const size_t mask = slots.size() - 1;
   size_t i = first_slot(fingerprint);
@@ -51,9 +50,16 @@ void row_index::add(uint64_t hash, uint32_t row) {
   ++used;
 }
 
-void row_index::grow() {
+void row_index::reserve(size_t count) {
+  size_t slot_count = 16;
+  while (count * 4 > slot_count * 3) slot_count *= 2;
+  if (slot_count > slots.size()) resize(slot_count);
+}
+
+// Keeps the load at or below 3/4, so that probe runs stay short.
+void row_index::resize(size_t slot_count) {
   std::vector<slot> old = std::move(slots);
-  slots.assign(old.empty() ? 16 : old.size() * 2, slot{0, 0});
+  slots.assign(slot_count, slot{0, 0});
   const size_t mask = slots.size() - 1;
   for (const slot& moved : old) {
     if (moved.row_plus_one == 0) continue;

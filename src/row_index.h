@@ -21,6 +21,9 @@ class row_index {
   // Records `row` under `hash`.
   void add(uint64_t hash, uint32_t row);
 
+  // Makes room for `count` rows, so that adding them does not grow the table again.
+  void reserve(size_t count);
+
  private:
   struct slot {
     uint32_t fingerprint;   // the low 32 bits of the row hash
@@ -28,7 +31,7 @@ class row_index {
   };
 
   size_t first_slot(uint32_t fingerprint) const;
-  void grow();
+  void resize(size_t slot_count);
 
   std::vector<slot> slots;
   size_t used = 0;

@@ -36,6 +36,11 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
+void text_list::reserve(size_t count, size_t total_bytes) {
+  ends.reserve(ends.size() + count);
+  bytes.reserve(bytes.size() + total_bytes);
+}
+
 void text_list::push_back(std::string_view text) {
   bytes.append(text);
   ends.push_back(bytes.size());
@@ -91,6 +96,18 @@ void table::createvectors() {
   }
 }
 
+void table::reserve(size_t count, size_t bytes) {
+  for (const colp& col : cols) {
+    if (col.intvector) {
+      col.intvector->reserve(col.intvector->size() + count);
+    } else {
+      col.charvector->reserve(count, bytes);
+    }
+  }
+  index_rows();
+  index.reserve(static_cast<size_t>(rows) + count);
+}
+
 void table::addline(std::string_view line) {
   getcomp(line, pieces);
   if (pieces.size() < attrnames.size()) {
@@ -101,16 +118,88 @@ void table::addline(std::string_view line) {
 }
 
 void table::addline(std::span<const std::string_view> values) {
+  index_rows();
   const uint64_t hash = hash_of(values);
   if (find_row(hash, values) >= 0) return;
-  if (rows == std::numeric_limits<int>::max()) throw std::bad_alloc();
   const bool stored_as_given = store(values);
-  index.add(stored_as_given ? hash : hash_of_row(rows - 1), static_cast<uint32_t>(rows - 1));
+  const int row = rows - 1;
+  if (stored_as_given) {
+    index.add(hash, static_cast<uint32_t>(row));
+    return;
+  }
+  // Converted or cut values may make the row equal to a stored one after all.
+  const uint64_t stored_hash = hash_of_row(row);
+  if (find_held_row(stored_hash, static_cast<uint32_t>(row)) >= 0) unique = false;
+  index.add(stored_hash, static_cast<uint32_t>(row));
 }
 
 bool table::isexistrow(std::span<const std::string_view> values) const {
+  index_rows();
   return find_row(hash_of(values), values) >= 0;
 }
+
+void table::copyrows(const table& source) {
+  if (rows > 0 || indexed || !source.isunique()) {
+    row_texts row;
+    for (int r = 0; r < source.getnumofrows(); ++r) {
+      row.clear();
+      source.getline(r, row);
+      addline(row.values());
+    }
+    return;
+  }
+  for (int r = 0; r < source.getnumofrows(); ++r) {
+    append_values(source, r, 0);
+    count_row();
+  }
+}
+
+void table::addproduct(const table& first, const table& second) {
+  // Rows of two tables without equal rows pair up into rows that all differ.
+  const bool all_differ = rows == 0 && !indexed && first.isunique() && second.isunique();
+  const auto second_column = static_cast<size_t>(first.getnumofcols());
+  row_texts row;
+  for (int a = 0; a < first.getnumofrows(); ++a) {
+    for (int b = 0; b < second.getnumofrows(); ++b) {
+      if (all_differ) {
+        append_values(first, a, 0);
+        append_values(second, b, second_column);
+        count_row();
+        continue;
+      }
+      row.clear();
+      first.getline(a, row);
+      second.getline(b, row);
+      addline(row.values());
+    }
+  }
+}
+
+void table::takerows(const table& source, std::vector<uint32_t> taken) {
+  base = &source.holder();
+  if (base->isunique()) {
+    rowids = std::move(taken);
+    rows = static_cast<int>(rowids.size());
+    return;
+  }
+  indexed = true;
+  for (uint32_t held_row : taken) {
+    const uint64_t hash = base->hash_of_row(static_cast<int>(held_row));
+    if (find_held_row(hash, held_row) >= 0) continue;
+    rowids.push_back(held_row);
+    index.add(hash, static_cast<uint32_t>(rows++));
+  }
+}
+
+bool table::isunique() const { return unique; }
+
+bool table::sharesrows(const table& other) const {
+  return &holder() == &other.holder() && holder().isunique();
+}
+
+uint32_t table::rowid(int row) const { return held(row); }
+
+size_t table::rowidcount() const { return static_cast<size_t>(holder().rows); }
 
 void table::getcomp(std::string_view text, std::vector<std::string_view>& pieces) {
   pieces.clear();
@@ -133,25 +222,25 @@ int table::getnumofrows() const { return rows; }
 
 int table::getnumofcols() const { return static_cast<int>(attrnames.size()); }
 
-bool table::isint(int column) const { return cols[column].intvector != nullptr; }
+bool table::isint(int column) const { return holder().cols[column].intvector != nullptr; }
 
 std::string_view table::getvalue(int row, int column, int_digits& digits) const {
-  const colp& col = cols[column];
-  if (col.intvector) return int_to_text((*col.intvector)[row], digits);
-  return (*col.charvector)[row];
+  const colp& col = holder().cols[column];
+  if (col.intvector) return int_to_text((*col.intvector)[held(row)], digits);
+  return (*col.charvector)[held(row)];
 }
 
 void table::getvalue(int row, int column, row_texts& out) const {
-  const colp& col = cols[column];
+  const colp& col = holder().cols[column];
   if (col.intvector) {
-    out.add((*col.intvector)[row]);
+    out.add((*col.intvector)[held(row)]);
   } else {
-    out.add((*col.charvector)[row]);
+    out.add((*col.charvector)[held(row)]);
   }
 }
 
 void table::getline(int row, row_texts& out) const {
-  for (int column = 0; column < static_cast<int>(cols.size()); ++column) {
+  for (int column = 0; column < static_cast<int>(holder().cols.size()); ++column) {
     getvalue(row, column, out);
   }
 }
@@ -229,6 +318,28 @@ int64_t table::find_row(uint64_t hash, std::span<const std::string_view> values)
   });
 }
 
+// A row whose values equal those of row `held_row` of the holder, found through the index.
+int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
+  const table& values = holder();
+  return index.find(hash, [&](uint32_t row) {
+    const uint32_t candidate = held(static_cast<int>(row));
+    for (const colp& col : values.cols) {
+      const bool equal = col.intvector
+                             ? (*col.intvector)[candidate] == (*col.intvector)[held_row]
+                             : (*col.charvector)[candidate] == (*col.charvector)[held_row];
+      if (!equal) return false;
+    }
+    return true;
+  });
+}
+
+void table::index_rows() const {
+  if (indexed) return;
+  index.reserve(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) index.add(hash_of_row(row), static_cast<uint32_t>(row));
+  indexed = true;
+}
+
 // Appends the row's values, converted for their attributes; true when every stored value's text
 // form is the text it was given, so that the row hashes as the given texts did.
 bool table::store(std::span<const std::string_view> values) {
@@ -249,6 +360,28 @@ bool table::store(std::span<const std::string_view> values) {
       cols[column].charvector->push_back(text);
     }
   }
-  ++rows;
+  count_row();
   return as_given;
+}
+
+// Appends the values of a row of `source` to this table's columns from `first_column` on; the
+// columns have source's types.
+void table::append_values(const table& source, int row, size_t first_column) {
+  const table& values = source.holder();
+  const uint32_t held_row = source.held(row);
+  for (size_t column = 0; column < values.cols.size(); ++column) {
+    const colp& from = values.cols[column];
+    const colp& to = cols[first_column + column];
+    if (from.intvector) {
+      to.intvector->push_back((*from.intvector)[held_row]);
+    } else {
+      to.charvector->push_back((*from.charvector)[held_row]);
+    }
+  }
+}
+
+// Counts a row whose values have been appended to the columns.
+void table::count_row() {
+  if (rows == std::numeric_limits<int>::max()) throw std::bad_alloc();
+  ++rows;
 }

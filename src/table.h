@@ -16,6 +16,7 @@
 // A growable list of texts kept in one block of bytes.
 class text_list {
  public:
+  void reserve(size_t count, size_t total_bytes);
   void push_back(std::string_view text);
   std::string_view operator[](size_t index) const;
 
@@ -65,6 +66,9 @@ class table {
   // Appends one empty column store per entry of the attribute types.
   void createvectors();
 
+  // Makes room for `count` more rows whose values take up to `bytes` bytes.
+  void reserve(size_t count, size_t bytes);
+
   // Adds the values of a data line ("1, foo") as a row. Throws a diagnostic when the line holds
   // fewer values than the table has attributes.
   void addline(std::string_view line);
@@ -76,6 +80,31 @@ class table {
   // The duplicate test: true when a stored row's text forms equal `values` at every attribute
   // position. `values` holds at least getnumofcols() texts.
   bool isexistrow(std::span<const std::string_view> values) const;
+
+  // Adds every row of `source`, whose attribute types are this table's, as addline would; the
+  // values are copied as they are stored when no duplicate test is needed.
+  void copyrows(const table& source);
+
+  // Adds every row of `first` joined with every row of `second`, first's rows in the outer loop,
+  // as addline would. This table's types are first's followed by second's.
+  void addproduct(const table& first, const table& second);
+
+  // Makes this table, which has no rows and no column stores, hold the rows that `ids` (different
+  // numbers, as rowid() gives them for `source` or a table sharing its values) name, in that
+  // order, without copying them; a row whose text forms equal an earlier one's is dropped, as
+  // addline would drop it. `source` has this table's types.
+  void takerows(const table& source, std::vector<uint32_t> ids);
+
+  // True when no two rows have equal text forms.
+  bool isunique() const;
+  // True when the rows of both tables are rows of one table without two equal rows, so that two
+  // of their rows are equal exactly when rowid() gives the same number.
+  bool sharesrows(const table& other) const;
+  // The number of `row` in the table that holds its values: the table itself, or the one whose
+  // rows it took.
+  uint32_t rowid(int row) const;
+  // How many numbers rowid() may give: the row count of the table that holds the values.
+  size_t rowidcount() const;
 
   // Splits `text` at commas into `pieces`, each trimmed. A comma at position 0 belongs to the
   // first piece; there is always at least one piece.
@@ -110,17 +139,29 @@ class table {
   void setname(std::string new_name);
 
  private:
+  // The table that holds the values: this one, or the one this table takes its rows from.
+  const table& holder() const { return base ? *base : *this; }
+  uint32_t held(int row) const { return base ? rowids[row] : static_cast<uint32_t>(row); }
+
   uint64_t hash_of(std::span<const std::string_view> values) const;
   uint64_t hash_of_row(int row) const;
   int64_t find_row(uint64_t hash, std::span<const std::string_view> values) const;
+  int64_t find_held_row(uint64_t hash, uint32_t row) const;
+  void index_rows() const;
   bool store(std::span<const std::string_view> values);
+  void append_values(const table& source, int row, size_t first_column);
+  void count_row();
 
   std::string name;
   std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute
   std::vector<std::string> attrnames;
-  std::vector<colp> cols;
-  std::vector<int32_t> widths;  // per attribute: atoi of the width text (unused for int)
+  std::vector<colp> cols;        // empty when the rows are taken from another table
+  std::vector<int32_t> widths;   // per attribute: atoi of the width text (unused for int)
+  const table* base = nullptr;   // the table that holds the values of taken rows
+  std::vector<uint32_t> rowids;  // with `base`: row r is row rowids[r] of base
   int rows = 0;
-  row_index index;
+  bool unique = true;
+  mutable row_index index;  // built on the first duplicate test, then kept up to date
+  mutable bool indexed = false;
   std::vector<std::string_view> pieces;  // reused by addline(line): no allocation per line
 };
