@@ -14,13 +14,11 @@ std::unique_ptr<table> table_like(const table& model) {
   return result;
 }
 
-void add_rows(const table& source, table& result) {
-  row_texts row;
-  for (int r = 0; r < source.getnumofrows(); ++r) {
-    row.clear();
-    source.getline(r, row);
-    result.addline(row.values());
-  }
+// The positions 0 to count - 1.
+std::vector<int> leading_columns(int count) {
+  std::vector<int> columns(static_cast<size_t>(count));
+  for (int column = 0; column < count; ++column) columns[column] = column;
+  return columns;
 }
 
 // One mark per row of the table that holds the values of tables that share rows.
@@ -36,8 +34,8 @@ class row_marks {
   std::vector<bool> marked;
 };
 
-std::vector<uint32_t> all_rowids(const table& t) {
-  std::vector<uint32_t> ids;
+row_ids all_rowids(const table& t) {
+  row_ids ids;
   ids.reserve(static_cast<size_t>(t.getnumofrows()));
   for (int r = 0; r < t.getnumofrows(); ++r) ids.push_back(t.rowid(r));
   return ids;
@@ -98,7 +96,9 @@ int Database::addtable(std::unique_ptr<table> finished) {
   return index;
 }
 
-void Database::addline(std::string_view line) { tables.back()->addline(line); }
+std::vector<diagnostic> Database::addline(std::span<const std::string_view> lines) {
+  return tables.back()->addlines(lines);
+}
 
 table* Database::gettable(int index) const {
   if (index < 0 || index >= getnumoftables()) return nullptr;
@@ -121,7 +121,7 @@ int Database::unionf(const table* first, const table* second) {
     // Both hold rows of one table without equal rows: the union is a choice of its rows.
     row_marks in_first(*first);
     in_first.mark_all(*first);
-    std::vector<uint32_t> ids = all_rowids(*first);
+    row_ids ids = all_rowids(*first);
     for (int r = 0; r < second->getnumofrows(); ++r) {
       if (!in_first.holds(*second, r)) ids.push_back(second->rowid(r));
     }
@@ -129,8 +129,9 @@ int Database::unionf(const table* first, const table* second) {
     return addtable(std::move(result));
   }
   result->createvectors();
+  result->reserve(static_cast<size_t>(first->getnumofrows() + second->getnumofrows()), 0);
   result->copyrows(*first);
-  add_rows(*second, *result);
+  result->addrows(*second, leading_columns(first->getnumofcols()));
   return addtable(std::move(result));
 }
 
@@ -138,7 +139,7 @@ int Database::minus(const table* first, const table* second) {
   if (second->getnumofcols() > first->getnumofcols()) {
     throw attribute_count_mismatch("minus", *first, *second);
   }
-  std::vector<uint32_t> kept;
+  row_ids kept;
   if (first->sharesrows(*second)) {
     row_marks in_second(*second);
     in_second.mark_all(*second);
@@ -146,12 +147,7 @@ int Database::minus(const table* first, const table* second) {
       if (!in_second.holds(*first, r)) kept.push_back(first->rowid(r));
     }
   } else {
-    row_texts row;
-    for (int r = 0; r < first->getnumofrows(); ++r) {
-      row.clear();
-      first->getline(r, row);
-      if (!second->isexistrow(row.values())) kept.push_back(first->rowid(r));
-    }
+    kept = first->rowsnotin(*second);
   }
   auto result = table_like(*first);
   result->takerows(*first, std::move(kept));
@@ -194,12 +190,7 @@ int Database::project(const table* source, const std::vector<std::string_view>& 
   result->setattrnames(std::vector<std::string>(names.begin(), names.end()));
   result->setattrtypes(std::move(types));
   result->createvectors();
-  row_texts row;
-  for (int r = 0; r < source->getnumofrows(); ++r) {
-    row.clear();
-    for (int position : positions) source->getvalue(r, position, row);
-    result->addline(row.values());
-  }
+  result->addrows(*source, positions);
   return addtable(std::move(result));
 }
 
@@ -229,7 +220,7 @@ int Database::filter(const table* source, std::string_view left, std::string_vie
                      Holds holds) {
   const operand left_operand{getindex(source->getattrnames(), left), left};
   const operand right_operand{getindex(source->getattrnames(), right), right};
-  std::vector<uint32_t> kept;
+  row_ids kept;
   int_digits left_digits;
   int_digits right_digits;
   for (int r = 0; r < source->getnumofrows(); ++r) {

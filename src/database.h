@@ -21,9 +21,9 @@ class Database {
   void addtable(std::string_view header);
   // Registers a finished table; returns its table index.
   int addtable(std::unique_ptr<table> finished);
-  // Adds a data line to the last registered table, which must exist. Throws the diagnostic of a
-  // line with too few values.
-  void addline(std::string_view line);
+  // Adds data lines to the last registered table, which must exist. Returns the diagnostic of
+  // each line with too few values, with `line` set to its position in `lines`.
+  std::vector<diagnostic> addline(std::span<const std::string_view> lines);
 
   // The table at `index`, or null when no table has that index.
   table* gettable(int index) const;

@@ -162,6 +162,17 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
   bool after_blank = false;
   int trailing_blanks = 0;
   int number = 0;
+  // Data lines are handed to their table in batches; rows[i] is line first_row + i.
+  constexpr size_t k_batch_lines = 4096;
+  std::vector<std::string_view> rows;
+  int first_row = 0;
+  const auto add_rows = [&] {
+    for (diagnostic& fault : addline(rows)) {
+      fault.line += first_row;
+      diagnostics.push_back(std::move(fault));
+    }
+    rows.clear();
+  };
   for (size_t start = 0; start <= input.size(); ++number) {
     const auto [line, next] = line_at(input, start);
     start = next;
@@ -173,6 +184,7 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     out.put(k_line_end);
     out.put(line);
     if (line.empty()) {
+      if (!rows.empty()) add_rows();
       after_blank = true;
       ++trailing_blanks;
       continue;
@@ -189,7 +201,9 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
         throw diagnostic{
             "a row with no table: a table starts with a header line after a blank line"};
       } else if (current == block::open) {
-        addline(line);
+        if (rows.empty()) first_row = number + 1;
+        rows.push_back(line);
+        if (rows.size() == k_batch_lines) add_rows();
       }
     } catch (diagnostic& fault) {
       fault.line = number + 1;
@@ -197,6 +211,7 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     }
     after_blank = false;
   }
+  if (!rows.empty()) add_rows();
   return trailing_blanks;
 }
 

@@ -50,6 +50,10 @@ void row_index::add(uint64_t hash, uint32_t row) {
   ++used;
 }
 
+void row_index::prefetch(uint64_t hash) const {
+  if (!slots.empty()) __builtin_prefetch(&slots[first_slot(static_cast<uint32_t>(hash))]);
+}
+
 void row_index::reserve(size_t count) {
   size_t slot_count = 16;
   while (count * 4 > slot_count * 3) slot_count *= 2;
@@ -58,7 +62,7 @@ void row_index::reserve(size_t count) {
 
 // Keeps the load at or below 3/4, so that probe runs stay short.
 void row_index::resize(size_t slot_count) {
-  std::vector<slot> old = std::move(slots);
+  big_vector<slot> old = std::move(slots);
   slots.assign(slot_count, slot{0, 0});
   const size_t mask = slots.size() - 1;
   for (const slot& moved : old) {

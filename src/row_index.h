@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "big_allocator.h"
+
 // Hash of a row's value texts, built one text at a time: start from k_row_hash_seed and feed each
 // text with hash_text. Rows with equal texts at every position have equal hashes.
 constexpr uint64_t k_row_hash_seed = 0x243f6a8885a308d3;
@@ -21,6 +23,9 @@ class row_index {
   // Records `row` under `hash`.
   void add(uint64_t hash, uint32_t row);
 
+  // Starts loading the slots where `hash` is looked up, for a find or add soon after.
+  void prefetch(uint64_t hash) const;
+
   // Makes room for `count` rows, so that adding them does not grow the table again.
   void reserve(size_t count);
 
@@ -33,7 +38,7 @@ class row_index {
   size_t first_slot(uint32_t fingerprint) const;
   void resize(size_t slot_count);
 
-  std::vector<slot> slots;
+  big_vector<slot> slots;
   size_t used = 0;
 };
 

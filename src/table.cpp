@@ -1,6 +1,7 @@
 // Header and data line syntax, row insertion with the duplicate test, and the printed form.
 #include "table.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr std::string_view k_int_type = "int";
+// Rows are split and hashed a batch at a time, so that the index slots of the rows a few places
+// ahead are already loading while a row is looked up.
+constexpr size_t k_batch = 64;
+constexpr size_t k_ahead = 8;
 
 // The width text of a char type text: after its last "(", up to and not including its last
 // character ("char(10)" gives "10", "char" gives "cha").
@@ -42,16 +47,16 @@ void text_list::reserve(size_t count, size_t total_bytes) {
 }
 
 void text_list::push_back(std::string_view text) {
-  bytes.append(text);
+  bytes.insert(bytes.end(), text.begin(), text.end());
   ends.push_back(bytes.size());
 }
 
 std::string_view text_list::operator[](size_t index) const {
   const size_t start = index == 0 ? 0 : ends[index - 1];
-  return std::string_view(bytes).substr(start, ends[index] - start);
+  return {bytes.data() + start, static_cast<size_t>(ends[index] - start)};
 }
 
-intcolp::intcolp() { intvector = std::make_unique<std::vector<int32_t>>(); }
+intcolp::intcolp() { intvector = std::make_unique<big_vector<int32_t>>(); }
 
 charcolp::charcolp() { charvector = std::make_unique<text_list>(); }
 
@@ -109,17 +114,94 @@ void table::reserve(size_t count, size_t bytes) {
 }
 
 void table::addline(std::string_view line) {
-  getcomp(line, pieces);
-  if (pieces.size() < attrnames.size()) {
-    throw diagnostic{"the row has " + count_of(pieces.size(), "value") + ", but table " +
-                     quoted(name) + " has " + count_of(attrnames.size(), "attribute")};
+  std::vector<diagnostic> faults = addlines(std::span(&line, 1));
+  if (!faults.empty()) throw std::move(faults[0]);
+}
+
+std::vector<diagnostic> table::addlines(std::span<const std::string_view> lines) {
+  const auto width = static_cast<size_t>(getnumofcols());
+  std::vector<diagnostic> faults;
+  std::vector<std::string_view> pieces;
+  std::vector<std::string_view> values;
+  std::vector<uint64_t> hashes;
+  index_rows();
+  for (size_t first = 0; first < lines.size(); first += k_batch) {
+    values.clear();
+    hashes.clear();
+    for (size_t i = first; i < std::min(first + k_batch, lines.size()); ++i) {
+      getcomp(lines[i], pieces);
+      if (pieces.size() < width) {
+        faults.push_back(diagnostic{"the row has " + count_of(pieces.size(), "value") +
+                                    ", but table " + quoted(name) + " has " +
+                                    count_of(width, "attribute")});
+        faults.back().line = static_cast<int>(i);
+        continue;
+      }
+      values.insert(values.end(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(width));
+      hashes.push_back(hash_of(pieces));
+    }
+    insert_batch(values, hashes);
   }
-  addline(pieces);
+  return faults;
+}
+
+void table::addrows(const table& source, std::span<const int> columns) {
+  index_rows();
+  row_texts batch;
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < source.getnumofrows(); first += static_cast<int>(k_batch)) {
+    batch.clear();
+    hashes.clear();
+    const int end = std::min(first + static_cast<int>(k_batch), source.getnumofrows());
+    for (int row = first; row < end; ++row) {
+      for (int column : columns) source.getvalue(row, column, batch);
+      hashes.push_back(hash_of(batch.values().last(columns.size())));
+    }
+    insert_batch(batch.values(), hashes);
+  }
+}
+
+row_ids table::rowsnotin(const table& other) const {
+  other.index_rows();
+  const int width = other.getnumofcols();
+  row_ids kept;
+  row_texts batch;
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < rows; first += static_cast<int>(k_batch)) {
+    batch.clear();
+    hashes.clear();
+    const int end = std::min(first + static_cast<int>(k_batch), rows);
+    for (int row = first; row < end; ++row) {
+      for (int column = 0; column < width; ++column) getvalue(row, column, batch);
+      hashes.push_back(other.hash_of(batch.values().last(static_cast<size_t>(width))));
+    }
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (i + k_ahead < hashes.size()) other.index.prefetch(hashes[i + k_ahead]);
+      const auto values =
+          batch.values().subspan(i * static_cast<size_t>(width), static_cast<size_t>(width));
+      if (other.find_row(hashes[i], values) < 0) kept.push_back(rowid(first + static_cast<int>(i)));
+    }
+  }
+  return kept;
 }
 
 void table::addline(std::span<const std::string_view> values) {
   index_rows();
-  const uint64_t hash = hash_of(values);
+  insert(values, hash_of(values));
+}
+
+// Adds rows given as groups of getnumofcols() values, with their hashes, as addline would.
+void table::insert_batch(std::span<const std::string_view> values,
+                         std::span<const uint64_t> hashes) {
+  const auto width = static_cast<size_t>(getnumofcols());
+  for (size_t row = 0; row < hashes.size(); ++row) {
+    if (row + k_ahead < hashes.size()) index.prefetch(hashes[row + k_ahead]);
+    insert(values.subspan(row * width, width), hashes[row]);
+  }
+}
+
+// Adds the row with these values, whose hash is `hash`, unless the index finds it.
+void table::insert(std::span<const std::string_view> values, uint64_t hash) {
   if (find_row(hash, values) >= 0) return;
   const bool stored_as_given = store(values);
   const int row = rows - 1;
@@ -140,12 +222,10 @@ bool table::isexistrow(std::span<const std::string_view> values) const {
 
 void table::copyrows(const table& source) {
   if (rows > 0 || indexed || !source.isunique()) {
-    row_texts row;
-    for (int r = 0; r < source.getnumofrows(); ++r) {
-      row.clear();
-      source.getline(r, row);
-      addline(row.values());
-    }
+    std::vector<int> columns(static_cast<size_t>(source.getnumofcols()));
+    for (size_t column = 0; column < columns.size(); ++column)
+      columns[column] = static_cast<int>(column);
+    addrows(source, columns);
     return;
   }
   for (int r = 0; r < source.getnumofrows(); ++r) {
@@ -175,7 +255,7 @@ void table::addproduct(const table& first, const table& second) {
   }
 }
 
-void table::takerows(const table& source, std::vector<uint32_t> taken) {
+void table::takerows(const table& source, row_ids taken) {
   base = &source.holder();
   if (base->isunique()) {
     rowids = std::move(taken);
@@ -336,7 +416,12 @@ int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
 void table::index_rows() const {
   if (indexed) return;
   index.reserve(static_cast<size_t>(rows));
-  for (int row = 0; row < rows; ++row) index.add(hash_of_row(row), static_cast<uint32_t>(row));
+  std::vector<uint64_t> hashes(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) hashes[row] = hash_of_row(row);
+  for (size_t row = 0; row < hashes.size(); ++row) {
+    if (row + k_ahead < hashes.size()) index.prefetch(hashes[row + k_ahead]);
+    index.add(hashes[row], static_cast<uint32_t>(row));
+  }
   indexed = true;
 }
 

@@ -10,8 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "big_allocator.h"
+#include "diagnostic.h"
 #include "number.h"
 #include "row_index.h"
+
+// Row numbers, as table::rowid gives them.
+using row_ids = big_vector<uint32_t>;
 
 // A growable list of texts kept in one block of bytes.
 class text_list {
@@ -21,13 +26,13 @@ class text_list {
   std::string_view operator[](size_t index) const;
 
  private:
-  std::string bytes;
-  std::vector<uint64_t> ends;  // ends[i]: where text i stops in `bytes`
+  big_vector<char> bytes;
+  big_vector<uint64_t> ends;  // ends[i]: where text i stops in `bytes`
 };
 
 // The value store of one attribute: exactly one of the two lists is set.
 struct colp {
-  std::unique_ptr<std::vector<int32_t>> intvector;
+  std::unique_ptr<big_vector<int32_t>> intvector;
   std::unique_ptr<text_list> charvector;
 };
 
@@ -73,6 +78,10 @@ class table {
   // fewer values than the table has attributes.
   void addline(std::string_view line);
 
+  // Adds data lines as rows, in order, as addline(line) does one at a time. Returns the
+  // diagnostic of each line with too few values, with `line` set to its position in `lines`.
+  std::vector<diagnostic> addlines(std::span<const std::string_view> lines);
+
   // Adds the row unless the duplicate test finds it. `values` holds at least getnumofcols()
   // texts; ints are stored as atoi converts them, char values cut to their width.
   void addline(std::span<const std::string_view> values);
@@ -81,9 +90,17 @@ class table {
   // position. `values` holds at least getnumofcols() texts.
   bool isexistrow(std::span<const std::string_view> values) const;
 
+  // Adds, for each row of `source`, the text forms of its values at `columns` (one position per
+  // attribute of this table) as a row, as addline would.
+  void addrows(const table& source, std::span<const int> columns);
+
   // Adds every row of `source`, whose attribute types are this table's, as addline would; the
   // values are copied as they are stored when no duplicate test is needed.
   void copyrows(const table& source);
+
+  // The rowid() numbers of the rows that `other` does not hold, by the duplicate test of `other`
+  // (over its attributes, which are no more than this table's), in row order.
+  row_ids rowsnotin(const table& other) const;
 
   // Adds every row of `first` joined with every row of `second`, first's rows in the outer loop,
   // as addline would. This table's types are first's followed by second's.
@@ -93,7 +110,7 @@ class table {
   // numbers, as rowid() gives them for `source` or a table sharing its values) name, in that
   // order, without copying them; a row whose text forms equal an earlier one's is dropped, as
   // addline would drop it. `source` has this table's types.
-  void takerows(const table& source, std::vector<uint32_t> ids);
+  void takerows(const table& source, row_ids ids);
 
   // True when no two rows have equal text forms.
   bool isunique() const;
@@ -147,6 +164,8 @@ class table {
   uint64_t hash_of_row(int row) const;
   int64_t find_row(uint64_t hash, std::span<const std::string_view> values) const;
   int64_t find_held_row(uint64_t hash, uint32_t row) const;
+  void insert_batch(std::span<const std::string_view> values, std::span<const uint64_t> hashes);
+  void insert(std::span<const std::string_view> values, uint64_t hash);
   void index_rows() const;
   bool store(std::span<const std::string_view> values);
   void append_values(const table& source, int row, size_t first_column);
@@ -155,13 +174,12 @@ class table {
   std::string name;
   std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute
   std::vector<std::string> attrnames;
-  std::vector<colp> cols;        // empty when the rows are taken from another table
-  std::vector<int32_t> widths;   // per attribute: atoi of the width text (unused for int)
-  const table* base = nullptr;   // the table that holds the values of taken rows
-  std::vector<uint32_t> rowids;  // with `base`: row r is row rowids[r] of base
+  std::vector<colp> cols;       // empty when the rows are taken from another table
+  std::vector<int32_t> widths;  // per attribute: atoi of the width text (unused for int)
+  const table* base = nullptr;  // the table that holds the values of taken rows
+  row_ids rowids;               // with `base`: row r is row rowids[r] of base
   int rows = 0;
   bool unique = true;
   mutable row_index index;  // built on the first duplicate test, then kept up to date
   mutable bool indexed = false;
-  std::vector<std::string_view> pieces;  // reused by addline(line): no allocation per line
 };

@@ -15,7 +15,7 @@ class DatabaseTest : public testing::Test {
  protected:
   const table* add(std::string_view header, std::initializer_list<std::string_view> data = {}) {
     db.addtable(header);
-    for (std::string_view line : data) db.addline(line);
+    EXPECT_TRUE(db.addline(std::vector<std::string_view>(data)).empty());
     return db.gettable(db.getnumoftables() - 1);
   }
   lines printed(int index) const { return printed_lines(*db.gettable(index)); }

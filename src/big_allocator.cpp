@@ -1,0 +1,40 @@
+// Large blocks mapped on huge-page boundaries; small ones from the ordinary heap.
+#include "big_allocator.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace {
+
+constexpr size_t k_huge_page = size_t{2} << 20;
+constexpr size_t k_mapped_from = size_t{4} << 20;
+
+size_t mapped_size(size_t bytes) { return (bytes + k_huge_page - 1) / k_huge_page * k_huge_page; }
+
+}  // namespace
+
+void* big_allocate(size_t bytes) {
+  if (bytes < k_mapped_from) return ::operator new(bytes);
+  const size_t size = mapped_size(bytes);
+  // Map one huge page more than needed and cut the block out on a huge-page boundary.
+  void* mapped =
+      mmap(nullptr, size + k_huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + k_huge_page - 1) / k_huge_page * k_huge_page;
+  if (aligned > start) munmap(mapped, aligned - start);
+  const uintptr_t end = start + size + k_huge_page;
+  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void big_release(void* memory, size_t bytes) {
+  if (bytes < k_mapped_from) {
+    ::operator delete(memory);
+    return;
+  }
+  munmap(memory, mapped_size(bytes));
+}
