@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -17,6 +18,11 @@ size_t mapped_size(size_t bytes) { return (bytes + k_huge_page - 1) / k_huge_pag
 
 void* big_allocate(size_t bytes) {
   if (bytes < k_mapped_from) return ::operator new(bytes);
+  return big_allocate_zeroed(bytes);
+}
+
+void* big_allocate_zeroed(size_t bytes) {
+  if (bytes < k_mapped_from) return std::memset(::operator new(bytes), 0, bytes);
   const size_t size = mapped_size(bytes);
   // Map one huge page more than needed and cut the block out on a huge-page boundary.
   void* mapped =

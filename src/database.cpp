@@ -50,31 +50,60 @@ diagnostic attribute_count_mismatch(std::string_view operation, const table& fir
   return diagnostic{message};
 }
 
-// Where a filter operand's value comes from: an attribute of the source, or the text itself.
-struct operand {
-  int column;  // -1 when the text names no attribute
-  std::string_view text;
+// A filter operand: the value of the first attribute of its name in each row, or, when no
+// attribute has that name or the value is empty, the operand text itself.
+class operand {
+ public:
+  operand(const table& source, std::string_view text)
+      : source(source),
+        column(Database::getindex(source.getattrnames(), text)),
+        is_int(column >= 0 && source.isint(column)),
+        text(text),
+        text_number(text_to_int(text)) {}
 
-  std::string_view value(const table& source, int row, int_digits& digits) const {
+  // The value in `row`; an int is written into `digits`.
+  std::string_view value(int row, int_digits& digits) const {
     if (column < 0) return text;
     const std::string_view stored = source.getvalue(row, column, digits);
     return stored.empty() ? text : stored;
   }
+
+  // atoi of the value in `row`; for an int attribute that is the stored int itself.
+  int32_t number(int row) const {
+    if (column < 0) return text_number;
+    if (is_int) return source.getint(row, column);
+    int_digits unused;
+    const std::string_view stored = source.getvalue(row, column, unused);
+    return stored.empty() ? text_number : text_to_int(stored);
+  }
+
+ private:
+  const table& source;
+  int column;
+  bool is_int;
+  std::string_view text;
+  int32_t text_number;
 };
 
-bool texts_equal(std::string_view left, std::string_view right) { return left == right; }
-bool texts_differ(std::string_view left, std::string_view right) { return left != right; }
-bool less(std::string_view left, std::string_view right) {
-  return text_to_int(left) < text_to_int(right);
+bool texts_equal(const operand& left, const operand& right, int row) {
+  int_digits left_digits;
+  int_digits right_digits;
+  return left.value(row, left_digits) == right.value(row, right_digits);
 }
-bool less_or_equal(std::string_view left, std::string_view right) {
-  return text_to_int(left) <= text_to_int(right);
+bool texts_differ(const operand& left, const operand& right, int row) {
+  return !texts_equal(left, right, row);
 }
-bool greater(std::string_view left, std::string_view right) {
-  return text_to_int(left) > text_to_int(right);
+bool less(const operand& left, const operand& right, int row) {
+  return left.number(row) < right.number(row);
 }
-bool greater_or_equal(std::string_view left, std::string_view right) {
-  return text_to_int(left) >= text_to_int(right);
+bool less_or_equal(const operand& left, const operand& right, int row) {
+  return left.number(row) <= right.number(row);
+}
+bool greater(const operand& left, const operand& right, int row) {
+  return left.number(row) > right.number(row);
+}
+bool greater_or_equal(const operand& left, const operand& right, int row) {
+  return left.number(row) >= right.number(row);
 }
 
 }  // namespace
@@ -218,15 +247,11 @@ int Database::getindex(const std::vector<std::string>& names, std::string_view n
 template <class Holds>
 int Database::filter(const table* source, std::string_view left, std::string_view right,
                      Holds holds) {
-  const operand left_operand{getindex(source->getattrnames(), left), left};
-  const operand right_operand{getindex(source->getattrnames(), right), right};
+  const operand left_operand(*source, left);
+  const operand right_operand(*source, right);
   row_ids kept;
-  int_digits left_digits;
-  int_digits right_digits;
   for (int r = 0; r < source->getnumofrows(); ++r) {
-    const std::string_view left_value = left_operand.value(*source, r, left_digits);
-    const std::string_view right_value = right_operand.value(*source, r, right_digits);
-    if (holds(left_value, right_value)) kept.push_back(source->rowid(r));
+    if (holds(left_operand, right_operand, r)) kept.push_back(source->rowid(r));
   }
   auto result = table_like(*source);
   result->takerows(*source, std::move(kept));

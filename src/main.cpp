@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "big_allocator.h"
 #include "parser.h"
 
 namespace {
@@ -25,28 +26,45 @@ void report(std::string_view path, std::string_view problem, int error) {
   std::cerr << "relalg: " << path << ": " << problem << ": " << std::strerror(error) << '\n';
 }
 
+// The bytes of a file, in a block from big_allocate.
+struct file_bytes {
+  big_block<char> block;
+  size_t size = 0;
+
+  std::string_view text() const { return {block.get(), size}; }
+};
+
+big_block<char> allocate_bytes(size_t count) {
+  return big_block<char>(static_cast<char*>(big_allocate(count)), big_release_of<char>{count});
+}
+
 // Reads the whole file at `path` into `content`; returns 0, or the errno of the failure.
-int read_file(const char* path, std::string& content) {
+int read_file(const char* path, file_bytes& content) {
   const int descriptor = open(path, O_RDONLY);
   if (descriptor < 0) return errno;
   struct stat status;
   const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   // Room beyond the file's size, so that the read that finds its end needs no more.
-  content.resize((regular ? static_cast<size_t>(status.st_size) : 0) + (size_t{1} << 16));
-  size_t used = 0;
+  size_t capacity = (regular ? static_cast<size_t>(status.st_size) : 0) + (size_t{1} << 16);
+  content.block = allocate_bytes(capacity);
   int error = 0;
   for (;;) {
-    if (used == content.size()) content.resize(content.size() * 2);
-    const ssize_t count = read(descriptor, content.data() + used, content.size() - used);
+    if (content.size == capacity) {
+      big_block<char> larger = allocate_bytes(capacity * 2);
+      std::memcpy(larger.get(), content.block.get(), content.size);
+      content.block = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t count =
+        read(descriptor, content.block.get() + content.size, capacity - content.size);
     if (count == 0) break;
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       error = errno;
       break;
     }
-    used += static_cast<size_t>(count);
+    content.size += static_cast<size_t>(count);
   }
-  content.resize(used);
   close(descriptor);
   return error;
 }
@@ -72,14 +90,14 @@ void show_column(std::string_view query, int column) {
             << marker << "^\n";
 }
 
-int evaluate(std::string input, const char* input_path, const char* output_path) {
+int evaluate(std::string_view input, const char* input_path, const char* output_path) {
   std::ofstream out(output_path, std::ios::binary | std::ios::trunc);
   if (!out) {
     report(output_path, "cannot write output", errno);
     return 2;
   }
   try {
-    const Parser parser(std::move(input), out, input_path);
+    const Parser parser(input, out, input_path);
     out.close();
     if (!out) throw std::system_error(errno, std::generic_category());
     for (const diagnostic& fault : parser.getdiagnostics()) {
@@ -101,7 +119,7 @@ int run(int argc, const char* const argv[]) {
     return 1;
   }
   try {
-    std::string input;
+    file_bytes input;
     if (const int error = read_file(argv[1], input)) {
       report(argv[1], "cannot read input", error);
       return 2;
@@ -111,7 +129,7 @@ int run(int argc, const char* const argv[]) {
                 << ": refusing to overwrite it\n";
       return 2;
     }
-    return evaluate(std::move(input), argv[1], argv[2]);
+    return evaluate(input.text(), argv[1], argv[2]);
   } catch (const std::bad_alloc&) {
     std::cerr << "relalg: " << argv[1] << ": out of memory\n";
     return 2;

@@ -31,6 +31,22 @@ int32_t text_to_int(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
+int32_t text_to_int(std::string_view text, bool& canonical) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  canonical = !digits.empty() && digits.size() <= 10 && (digits[0] != '0' || digits.size() == 1) &&
+              !(negative && digits == "0");
+  int64_t magnitude = 0;
+  for (size_t i = 0; canonical && i < digits.size(); ++i) {
+    canonical = digits[i] >= '0' && digits[i] <= '9';
+    magnitude = magnitude * 10 + (digits[i] - '0');
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  canonical = canonical && value >= std::numeric_limits<int32_t>::min() &&
+              value <= std::numeric_limits<int32_t>::max();
+  return canonical ? static_cast<int32_t>(value) : text_to_int(text);
+}
+
 std::string_view int_to_text(int32_t value, int_digits& digits) {
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   return {digits.data(), static_cast<size_t>(result.ptr - digits.data())};

@@ -14,6 +14,10 @@ using int_digits = std::array<char, 11>;
 // 64-bit range, then cut to its low 32 bits.
 int32_t text_to_int(std::string_view text);
 
+// text_to_int(text), and in `canonical` whether `text` is exactly the decimal text of that value
+// ("7", "-12"; not "007", "+7", "-0", " 7" or a number beyond 32 bits).
+int32_t text_to_int(std::string_view text, bool& canonical);
+
 // The decimal text of `value` as a stream writes an int ("-" for negatives, no leading zeros),
 // written into `digits`, which must outlive the view.
 std::string_view int_to_text(int32_t value, int_digits& digits);

@@ -140,11 +140,10 @@ class Parser::param_cursor {
   bool ran_out = false;
 };
 
-Parser::Parser(std::string input, std::ostream& out, std::string input_name)
+Parser::Parser(std::string_view input, std::ostream& out, std::string input_name)
     : input_name(std::move(input_name)) {
   output_buffer output(out);
   const int trailing_blanks = readinput(input, output);
-  std::string().swap(input);  // the tables hold their own copies of the values
   for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
   writeresult(output);
   output.put(k_line_end);

@@ -25,7 +25,7 @@ class Parser : public Database {
   // Performs the whole run: echoes the input file's bytes, builds its tables, evaluates its query
   // and writes the result table, or the diagnostics in its place, to `out`. Diagnostics name the
   // file `input_name`. Throws std::system_error when writing to `out` fails.
-  Parser(std::string input, std::ostream& out, std::string input_name);
+  Parser(std::string_view input, std::ostream& out, std::string input_name);
 
   // The faults the run found, in the order found; empty after a clean run.
   const std::vector<diagnostic>& getdiagnostics() const;

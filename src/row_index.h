@@ -36,17 +36,18 @@ class row_index {
   };
 
   size_t first_slot(uint32_t fingerprint) const;
-  void resize(size_t slot_count);
+  void resize(size_t count);
 
-  big_vector<slot> slots;
+  big_block<slot> slots;
+  size_t slot_count = 0;  // a power of two, or 0 before the first row
   size_t used = 0;
 };
 
 template <class Same>
 int64_t row_index::find(uint64_t hash, Same&& same) const {
-  if (slots.empty()) return -1;
+  if (slot_count == 0) return -1;
   const auto fingerprint = static_cast<uint32_t>(hash);
-  const size_t mask = slots.size() - 1;
+  const size_t mask = slot_count - 1;
   for (size_t i = first_slot(fingerprint);; i = (i + 1) & mask) {
     const slot& candidate = slots[i];
     if (candidate.row_plus_one == 0) return -1;

@@ -277,8 +277,6 @@ bool table::sharesrows(const table& other) const {
   return &holder() == &other.holder() && holder().isunique();
 }
 
-uint32_t table::rowid(int row) const { return held(row); }
-
 size_t table::rowidcount() const { return static_cast<size_t>(holder().rows); }
 
 void table::getcomp(std::string_view text, std::vector<std::string_view>& pieces) {
@@ -306,16 +304,16 @@ bool table::isint(int column) const { return holder().cols[column].intvector != 
 
 std::string_view table::getvalue(int row, int column, int_digits& digits) const {
   const colp& col = holder().cols[column];
-  if (col.intvector) return int_to_text((*col.intvector)[held(row)], digits);
-  return (*col.charvector)[held(row)];
+  if (col.intvector) return int_to_text((*col.intvector)[rowid(row)], digits);
+  return (*col.charvector)[rowid(row)];
 }
 
 void table::getvalue(int row, int column, row_texts& out) const {
   const colp& col = holder().cols[column];
   if (col.intvector) {
-    out.add((*col.intvector)[held(row)]);
+    out.add((*col.intvector)[rowid(row)]);
   } else {
-    out.add((*col.charvector)[held(row)]);
+    out.add((*col.charvector)[rowid(row)]);
   }
 }
 
@@ -402,7 +400,7 @@ int64_t table::find_row(uint64_t hash, std::span<const std::string_view> values)
 int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
   const table& values = holder();
   return index.find(hash, [&](uint32_t row) {
-    const uint32_t candidate = held(static_cast<int>(row));
+    const uint32_t candidate = rowid(static_cast<int>(row));
     for (const colp& col : values.cols) {
       const bool equal = col.intvector
                              ? (*col.intvector)[candidate] == (*col.intvector)[held_row]
@@ -416,8 +414,9 @@ int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
 void table::index_rows() const {
   if (indexed) return;
   index.reserve(static_cast<size_t>(rows));
-  std::vector<uint64_t> hashes(static_cast<size_t>(rows));
-  for (int row = 0; row < rows; ++row) hashes[row] = hash_of_row(row);
+  std::vector<uint64_t> hashes;
+  hashes.reserve(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) hashes.push_back(hash_of_row(row));
   for (size_t row = 0; row < hashes.size(); ++row) {
     if (row + k_ahead < hashes.size()) index.prefetch(hashes[row + k_ahead]);
     index.add(hashes[row], static_cast<uint32_t>(row));
@@ -432,10 +431,9 @@ bool table::store(std::span<const std::string_view> values) {
   for (size_t column = 0; column < cols.size(); ++column) {
     std::string_view text = values[column];
     if (cols[column].intvector) {
-      const int32_t value = text_to_int(text);
-      cols[column].intvector->push_back(value);
-      int_digits digits;
-      as_given = as_given && int_to_text(value, digits) == text;
+      bool canonical = false;
+      cols[column].intvector->push_back(text_to_int(text, canonical));
+      as_given = as_given && canonical;
     } else {
       const int32_t width = widths[column];
       if (width >= 0 && text.size() > static_cast<size_t>(width)) {
@@ -453,7 +451,7 @@ bool table::store(std::span<const std::string_view> values) {
 // columns have source's types.
 void table::append_values(const table& source, int row, size_t first_column) {
   const table& values = source.holder();
-  const uint32_t held_row = source.held(row);
+  const uint32_t held_row = source.rowid(row);
   for (size_t column = 0; column < values.cols.size(); ++column) {
     const colp& from = values.cols[column];
     const colp& to = cols[first_column + column];

@@ -119,7 +119,7 @@ class table {
   bool sharesrows(const table& other) const;
   // The number of `row` in the table that holds its values: the table itself, or the one whose
   // rows it took.
-  uint32_t rowid(int row) const;
+  uint32_t rowid(int row) const { return base ? rowids[row] : static_cast<uint32_t>(row); }
   // How many numbers rowid() may give: the row count of the table that holds the values.
   size_t rowidcount() const;
 
@@ -134,6 +134,10 @@ class table {
   int getnumofcols() const;
   bool isint(int column) const;
 
+  // The value of an int attribute.
+  int32_t getint(int row, int column) const {
+    return (*holder().cols[column].intvector)[rowid(row)];
+  }
   // The text form of a stored value; an int is written into `digits`.
   std::string_view getvalue(int row, int column, int_digits& digits) const;
   // Appends the text form of a stored value to `row`.
@@ -158,7 +162,6 @@ class table {
  private:
   // The table that holds the values: this one, or the one this table takes its rows from.
   const table& holder() const { return base ? *base : *this; }
-  uint32_t held(int row) const { return base ? rowids[row] : static_cast<uint32_t>(row); }
 
   uint64_t hash_of(std::span<const std::string_view> values) const;
   uint64_t hash_of_row(int row) const;

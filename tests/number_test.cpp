@@ -63,6 +63,36 @@ TEST(TextToInt, AgreesWithAtoiOnRandomTexts) {
   }
 }
 
+TEST(TextToInt, TellsCanonicalTexts) {
+  const struct {
+    const char* text;
+    bool canonical;
+  } cases[] = {
+      {"0", true},
+      {"7", true},
+      {"-12", true},
+      {"2147483647", true},
+      {"-2147483648", true},
+      {"2147483648", false},
+      {"-2147483649", false},
+      {"4294967297", false},
+      {"007", false},
+      {"+7", false},
+      {"-0", false},
+      {" 7", false},
+      {"7 ", false},
+      {"", false},
+      {"-", false},
+      {"12abc", false},
+      {"99999999999", false},
+  };
+  for (const auto& c : cases) {
+    bool canonical = !c.canonical;
+    EXPECT_EQ(text_to_int(c.text, canonical), std::atoi(c.text)) << c.text;
+    EXPECT_EQ(canonical, c.canonical) << c.text;
+  }
+}
+
 TEST(IntToText, WritesAsAStreamDoes) {
   const struct {
     int32_t value;
