@@ -14,13 +14,6 @@ std::unique_ptr<table> table_like(const table& model) {
   return result;
 }
 
-// The positions 0 to count - 1.
-std::vector<int> leading_columns(int count) {
-  std::vector<int> columns(static_cast<size_t>(count));
-  for (int column = 0; column < count; ++column) columns[column] = column;
-  return columns;
-}
-
 // One mark per row of the table that holds the values of tables that share rows.
 class row_marks {
  public:
@@ -158,9 +151,12 @@ int Database::unionf(const table* first, const table* second) {
     return addtable(std::move(result));
   }
   result->createvectors();
-  result->reserve(static_cast<size_t>(first->getnumofrows() + second->getnumofrows()), 0);
   result->copyrows(*first);
-  result->addrows(*second, leading_columns(first->getnumofcols()));
+  // A second table without rows may have fewer attributes than the first: it adds nothing.
+  if (second->getnumofrows() > 0) {
+    result->reserve(static_cast<size_t>(second->getnumofrows()), 0);
+    result->addrows(*second, column_range(first->getnumofcols()));
+  }
   return addtable(std::move(result));
 }
 

@@ -1,7 +1,7 @@
 // Row hashing and the open-addressing table behind row_index.
 #include "row_index.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,20 +44,41 @@ uint64_t hash_text(std::string_view text, uint64_t hash) {
   return hash;
 }
 
+row_index::row_index(const row_index& other)
+    : slots(make_zeroed_block<slot>(other.slot_count)),
+      slot_count(other.slot_count),
+      used(other.used) {
+  if (slot_count > 0) std::memcpy(slots.get(), other.slots.get(), slot_count * sizeof(slot));
+}
+
+row_index& row_index::operator=(const row_index& other) {
+  if (this != &other) *this = row_index(other);
+  return *this;
+}
+
 size_t row_index::first_slot(uint32_t fingerprint) const {
-  // Fibonacci hashing spreads the fingerprint over the table whatever its low bits look like.
-  const int bits = std::countr_zero(slot_count);
-  return static_cast<size_t>((uint64_t{fingerprint} * k_multiplier) >> (64 - bits));
+  // The fingerprint's share of 2^32, scaled to the slot count: a table of any size works.
+  return static_cast<size_t>((uint64_t{fingerprint} * slot_count) >> 32);
 }
 
 void row_index::add(uint64_t hash, uint32_t row) {
-  if ((used + 1) * 4 > slot_count * 3) resize(slot_count == 0 ? 16 : slot_count * 2);
-  const auto fingerprint = static_cast<uint32_t>(hash);
-  const size_t mask = slot_count - 1;
-  size_t i = first_slot(fingerprint);
-  while (slots[i].row_plus_one != 0) i = (i + 1) & mask;
-  slots[i] = {fingerprint, row + 1};
+  if ((used + 1) * 4 > slot_count * 3) resize(std::max<size_t>(16, slot_count * 2));
+  place({static_cast<uint32_t>(hash), row + 1});
   ++used;
+}
+
+// Puts a slot's content in the first free slot from its own on.
+void row_index::place(slot content) {
+  size_t at = first_slot(content.fingerprint);
+  while (slots[at].row_plus_one != 0) at = next_slot(at);
+  slots[at] = content;
+}
+
+void row_index::fingerprints(big_vector<uint32_t>& by_row) const {
+  by_row.resize(used);
+  for (size_t i = 0; i < slot_count; ++i) {
+    if (slots[i].row_plus_one != 0) by_row[slots[i].row_plus_one - 1] = slots[i].fingerprint;
+  }
 }
 
 void row_index::prefetch(uint64_t hash) const {
@@ -65,8 +86,7 @@ void row_index::prefetch(uint64_t hash) const {
 }
 
 void row_index::reserve(size_t count) {
-  size_t needed = 16;
-  while (count * 4 > needed * 3) needed *= 2;
+  const size_t needed = std::max<size_t>(16, count / 3 * 4 + 4);
   if (needed > slot_count) resize(needed);
 }
 
@@ -76,12 +96,7 @@ void row_index::resize(size_t count) {
   const size_t old_count = slot_count;
   slots = make_zeroed_block<slot>(count);
   slot_count = count;
-  const size_t mask = slot_count - 1;
   for (size_t i = 0; i < old_count; ++i) {
-    const slot& moved = old[i];
-    if (moved.row_plus_one == 0) continue;
-    size_t at = first_slot(moved.fingerprint);
-    while (slots[at].row_plus_one != 0) at = (at + 1) & mask;
-    slots[at] = moved;
+    if (old[i].row_plus_one != 0) place(old[i]);
   }
 }

@@ -16,6 +16,12 @@ uint64_t hash_text(std::string_view text, uint64_t hash);
 // find asks the caller whether a candidate row is the one sought.
 class row_index {
  public:
+  row_index() = default;
+  row_index(const row_index& other);
+  row_index& operator=(const row_index& other);
+  row_index(row_index&&) = default;
+  row_index& operator=(row_index&&) = default;
+
   // The first row recorded under `hash` for which same(row) is true, or -1 when there is none.
   template <class Same>
   int64_t find(uint64_t hash, Same&& same) const;
@@ -29,6 +35,10 @@ class row_index {
   // Makes room for `count` rows, so that adding them does not grow the table again.
   void reserve(size_t count);
 
+  // Sets by_row[r] to the low 32 bits of the hash under which row r was added, for every row;
+  // the rows added must be 0 to n - 1, each once.
+  void fingerprints(big_vector<uint32_t>& by_row) const;
+
  private:
   struct slot {
     uint32_t fingerprint;   // the low 32 bits of the row hash
@@ -36,10 +46,12 @@ class row_index {
   };
 
   size_t first_slot(uint32_t fingerprint) const;
+  size_t next_slot(size_t at) const { return at + 1 == slot_count ? 0 : at + 1; }
+  void place(slot content);
   void resize(size_t count);
 
   big_block<slot> slots;
-  size_t slot_count = 0;  // a power of two, or 0 before the first row
+  size_t slot_count = 0;
   size_t used = 0;
 };
 
@@ -47,8 +59,7 @@ template <class Same>
 int64_t row_index::find(uint64_t hash, Same&& same) const {
   if (slot_count == 0) return -1;
   const auto fingerprint = static_cast<uint32_t>(hash);
-  const size_t mask = slot_count - 1;
-  for (size_t i = first_slot(fingerprint);; i = (i + 1) & mask) {
+  for (size_t i = first_slot(fingerprint);; i = next_slot(i)) {
     const slot& candidate = slots[i];
     if (candidate.row_plus_one == 0) return -1;
     if (candidate.fingerprint == fingerprint && same(candidate.row_plus_one - 1)) {

@@ -12,8 +12,25 @@ namespace {
 constexpr std::string_view k_int_type = "int";
 // Rows are split and hashed a batch at a time, so that the index slots of the rows a few places
 // ahead are already loading while a row is looked up.
-constexpr size_t k_batch = 64;
+constexpr int k_batch = 64;
 constexpr size_t k_ahead = 8;
+
+// Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
+// are taken a batch at a time, so that the slots of `index` for the rows a few places ahead are
+// loading while visit looks up a row.
+template <class Hash, class Visit>
+void for_each_hashed(int count, const row_index& index, Hash hash_of, Visit visit) {
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < count; first += k_batch) {
+    const int end = std::min(first + k_batch, count);
+    hashes.clear();
+    for (int row = first; row < end; ++row) hashes.push_back(hash_of(row));
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (i + k_ahead < hashes.size()) index.prefetch(hashes[i + k_ahead]);
+      visit(first + static_cast<int>(i), hashes[i]);
+    }
+  }
+}
 
 // The width text of a char type text: after its last "(", up to and not including its last
 // character ("char(10)" gives "10", "char" gives "cha").
@@ -47,8 +64,9 @@ void text_list::reserve(size_t count, size_t total_bytes) {
 }
 
 void text_list::push_back(std::string_view text) {
+  if (bytes.size() + text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   bytes.insert(bytes.end(), text.begin(), text.end());
-  ends.push_back(bytes.size());
+  ends.push_back(static_cast<uint32_t>(bytes.size()));
 }
 
 std::string_view text_list::operator[](size_t index) const {
@@ -125,10 +143,11 @@ std::vector<diagnostic> table::addlines(std::span<const std::string_view> lines)
   std::vector<std::string_view> values;
   std::vector<uint64_t> hashes;
   index_rows();
-  for (size_t first = 0; first < lines.size(); first += k_batch) {
+  const auto batch = static_cast<size_t>(k_batch);
+  for (size_t first = 0; first < lines.size(); first += batch) {
     values.clear();
     hashes.clear();
-    for (size_t i = first; i < std::min(first + k_batch, lines.size()); ++i) {
+    for (size_t i = first; i < std::min(first + batch, lines.size()); ++i) {
       getcomp(lines[i], pieces);
       if (pieces.size() < width) {
         faults.push_back(diagnostic{"the row has " + count_of(pieces.size(), "value") +
@@ -147,47 +166,58 @@ std::vector<diagnostic> table::addlines(std::span<const std::string_view> lines)
 
 void table::addrows(const table& source, std::span<const int> columns) {
   index_rows();
-  row_texts batch;
-  std::vector<uint64_t> hashes;
-  for (int first = 0; first < source.getnumofrows(); first += static_cast<int>(k_batch)) {
-    batch.clear();
-    hashes.clear();
-    const int end = std::min(first + static_cast<int>(k_batch), source.getnumofrows());
-    for (int row = first; row < end; ++row) {
-      for (int column : columns) source.getvalue(row, column, batch);
-      hashes.push_back(hash_of(batch.values().last(columns.size())));
-    }
-    insert_batch(batch.values(), hashes);
+  if (!hastypesof(source, columns)) {
+    add_texts_of(source, columns);
+    return;
   }
+  // Rows whose values keep their types keep their text forms, and so their fingerprints.
+  const bool whole_rows = columns.size() == static_cast<size_t>(source.getnumofcols()) &&
+                          std::is_sorted(columns.begin(), columns.end()) &&
+                          (columns.empty() || columns.back() + 1 == source.getnumofcols());
+  for_each_hashed(
+      source.getnumofrows(), index,
+      [&](int row) {
+        return whole_rows ? uint64_t{source.fingerprint(row)} : source.hash_of(row, columns);
+      },
+      [&](int row, uint64_t hash) { insert_from(source, row, columns, hash); });
 }
 
 row_ids table::rowsnotin(const table& other) const {
   other.index_rows();
-  const int width = other.getnumofcols();
+  const std::vector<int> columns = column_range(other.getnumofcols());
+  const bool whole_rows = other.getnumofcols() == getnumofcols();
   row_ids kept;
-  row_texts batch;
-  std::vector<uint64_t> hashes;
-  for (int first = 0; first < rows; first += static_cast<int>(k_batch)) {
-    batch.clear();
-    hashes.clear();
-    const int end = std::min(first + static_cast<int>(k_batch), rows);
-    for (int row = first; row < end; ++row) {
-      for (int column = 0; column < width; ++column) getvalue(row, column, batch);
-      hashes.push_back(other.hash_of(batch.values().last(static_cast<size_t>(width))));
-    }
-    for (size_t i = 0; i < hashes.size(); ++i) {
-      if (i + k_ahead < hashes.size()) other.index.prefetch(hashes[i + k_ahead]);
-      const auto values =
-          batch.values().subspan(i * static_cast<size_t>(width), static_cast<size_t>(width));
-      if (other.find_row(hashes[i], values) < 0) kept.push_back(rowid(first + static_cast<int>(i)));
-    }
-  }
+  for_each_hashed(
+      rows, other.index,
+      [&](int row) { return whole_rows ? uint64_t{fingerprint(row)} : hash_of(row, columns); },
+      [&](int row, uint64_t hash) {
+        const auto equal = [&](uint32_t theirs) {
+          return other.sameforms(static_cast<int>(theirs), *this, row, columns);
+        };
+        if (other.index.find(hash, equal) < 0) kept.push_back(rowid(row));
+      });
   return kept;
 }
 
 void table::addline(std::span<const std::string_view> values) {
   index_rows();
   insert(values, hash_of(values));
+}
+
+// Adds the text forms of `source`'s values at `columns` as rows, as addline would.
+void table::add_texts_of(const table& source, std::span<const int> columns) {
+  row_texts batch;
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < source.getnumofrows(); first += k_batch) {
+    batch.clear();
+    hashes.clear();
+    const int end = std::min(first + k_batch, source.getnumofrows());
+    for (int row = first; row < end; ++row) {
+      for (int column : columns) source.getvalue(row, column, batch);
+      hashes.push_back(hash_of(batch.values().last(columns.size())));
+    }
+    insert_batch(batch.values(), hashes);
+  }
 }
 
 // Adds rows given as groups of getnumofcols() values, with their hashes, as addline would.
@@ -205,14 +235,24 @@ void table::insert(std::span<const std::string_view> values, uint64_t hash) {
   if (find_row(hash, values) >= 0) return;
   const bool stored_as_given = store(values);
   const int row = rows - 1;
-  if (stored_as_given) {
-    index.add(hash, static_cast<uint32_t>(row));
-    return;
-  }
   // Converted or cut values may make the row equal to a stored one after all.
-  const uint64_t stored_hash = hash_of_row(row);
-  if (find_held_row(stored_hash, static_cast<uint32_t>(row)) >= 0) unique = false;
+  const uint64_t stored_hash = stored_as_given ? hash : hash_of_row(row);
+  if (!stored_as_given && find_held_row(stored_hash, static_cast<uint32_t>(row)) >= 0) {
+    unique = false;
+  }
   index.add(stored_hash, static_cast<uint32_t>(row));
+}
+
+// Adds row `row` of `source`, whose values at `columns` have this table's types, unless the index
+// finds a row with the same text forms.
+void table::insert_from(const table& source, int row, std::span<const int> columns, uint64_t hash) {
+  const auto equal = [&](uint32_t mine) {
+    return sameforms(static_cast<int>(mine), source, row, columns);
+  };
+  if (index.find(hash, equal) >= 0) return;
+  append_values(source, row, columns, 0);
+  count_row();
+  index.add(hash, static_cast<uint32_t>(rows - 1));
 }
 
 bool table::isexistrow(std::span<const std::string_view> values) const {
@@ -221,29 +261,32 @@ bool table::isexistrow(std::span<const std::string_view> values) const {
 }
 
 void table::copyrows(const table& source) {
+  const std::vector<int> columns = column_range(source.getnumofcols());
   if (rows > 0 || indexed || !source.isunique()) {
-    std::vector<int> columns(static_cast<size_t>(source.getnumofcols()));
-    for (size_t column = 0; column < columns.size(); ++column)
-      columns[column] = static_cast<int>(column);
     addrows(source, columns);
     return;
   }
-  for (int r = 0; r < source.getnumofrows(); ++r) {
-    append_values(source, r, 0);
+  for (int row = 0; row < source.getnumofrows(); ++row) {
+    append_values(source, row, columns, 0);
     count_row();
+  }
+  if (!source.base && source.indexed) {
+    index = source.index;
+    indexed = true;
   }
 }
 
 void table::addproduct(const table& first, const table& second) {
   // Rows of two tables without equal rows pair up into rows that all differ.
   const bool all_differ = rows == 0 && !indexed && first.isunique() && second.isunique();
-  const auto second_column = static_cast<size_t>(first.getnumofcols());
+  const std::vector<int> first_columns = column_range(first.getnumofcols());
+  const std::vector<int> second_columns = column_range(second.getnumofcols());
   row_texts row;
   for (int a = 0; a < first.getnumofrows(); ++a) {
     for (int b = 0; b < second.getnumofrows(); ++b) {
       if (all_differ) {
-        append_values(first, a, 0);
-        append_values(second, b, second_column);
+        append_values(first, a, first_columns, 0);
+        append_values(second, b, second_columns, first_columns.size());
         count_row();
         continue;
       }
@@ -264,7 +307,7 @@ void table::takerows(const table& source, row_ids taken) {
   }
   indexed = true;
   for (uint32_t held_row : taken) {
-    const uint64_t hash = base->hash_of_row(static_cast<int>(held_row));
+    const uint64_t hash = base->fingerprint(static_cast<int>(held_row));
     if (find_held_row(hash, held_row) >= 0) continue;
     rowids.push_back(held_row);
     index.add(hash, static_cast<uint32_t>(rows++));
@@ -297,6 +340,12 @@ std::string_view table::trim(std::string_view text) {
 }
 
 int table::getnumofrows() const { return rows; }
+
+std::vector<int> column_range(int count) {
+  std::vector<int> columns(static_cast<size_t>(count));
+  for (int column = 0; column < count; ++column) columns[column] = column;
+  return columns;
+}
 
 int table::getnumofcols() const { return static_cast<int>(attrnames.size()); }
 
@@ -386,6 +435,55 @@ uint64_t table::hash_of_row(int row) const {
   return hash;
 }
 
+// The hash of the text forms of `row` at `columns`, as hash_of gives it for those texts.
+uint64_t table::hash_of(int row, std::span<const int> columns) const {
+  uint64_t hash = k_row_hash_seed;
+  int_digits digits;
+  for (int column : columns) hash = hash_text(getvalue(row, column, digits), hash);
+  return hash;
+}
+
+uint32_t table::fingerprint(int row) const {
+  if (base) return base->fingerprint(static_cast<int>(rowids[row]));
+  if (fingerprints.size() != static_cast<size_t>(rows)) take_fingerprints();
+  return fingerprints[row];
+}
+
+// Fills `fingerprints` for all rows: from the index, which holds them, or by hashing the rows.
+void table::take_fingerprints() const {
+  if (indexed) {
+    index.fingerprints(fingerprints);
+    return;
+  }
+  fingerprints.clear();
+  fingerprints.reserve(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    fingerprints.push_back(static_cast<uint32_t>(hash_of_row(row)));
+  }
+}
+
+bool table::hastypesof(const table& source, std::span<const int> columns) const {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (attrtypes[i] != source.attrtypes[columns[i]]) return false;
+  }
+  return true;
+}
+
+bool table::sameforms(int row, const table& other, int other_row,
+                      std::span<const int> columns) const {
+  int_digits mine;
+  int_digits theirs;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int column = static_cast<int>(i);
+    const bool equal =
+        isint(column) && other.isint(columns[i])
+            ? getint(row, column) == other.getint(other_row, columns[i])
+            : getvalue(row, column, mine) == other.getvalue(other_row, columns[i], theirs);
+    if (!equal) return false;
+  }
+  return true;
+}
+
 int64_t table::find_row(uint64_t hash, std::span<const std::string_view> values) const {
   return index.find(hash, [&](uint32_t row) {
     int_digits digits;
@@ -414,13 +512,9 @@ int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
 void table::index_rows() const {
   if (indexed) return;
   index.reserve(static_cast<size_t>(rows));
-  std::vector<uint64_t> hashes;
-  hashes.reserve(static_cast<size_t>(rows));
-  for (int row = 0; row < rows; ++row) hashes.push_back(hash_of_row(row));
-  for (size_t row = 0; row < hashes.size(); ++row) {
-    if (row + k_ahead < hashes.size()) index.prefetch(hashes[row + k_ahead]);
-    index.add(hashes[row], static_cast<uint32_t>(row));
-  }
+  for_each_hashed(
+      rows, index, [&](int row) { return uint64_t{fingerprint(row)}; },
+      [&](int row, uint64_t hash) { index.add(hash, static_cast<uint32_t>(row)); });
   indexed = true;
 }
 
@@ -447,14 +541,15 @@ bool table::store(std::span<const std::string_view> values) {
   return as_given;
 }
 
-// Appends the values of a row of `source` to this table's columns from `first_column` on; the
-// columns have source's types.
-void table::append_values(const table& source, int row, size_t first_column) {
+// Appends the values of `source` at `columns` in a row to this table's columns from
+// `first_column` on, which have their types.
+void table::append_values(const table& source, int row, std::span<const int> columns,
+                          size_t first_column) {
   const table& values = source.holder();
   const uint32_t held_row = source.rowid(row);
-  for (size_t column = 0; column < values.cols.size(); ++column) {
-    const colp& from = values.cols[column];
-    const colp& to = cols[first_column + column];
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const colp& from = values.cols[columns[i]];
+    const colp& to = cols[first_column + i];
     if (from.intvector) {
       to.intvector->push_back((*from.intvector)[held_row]);
     } else {

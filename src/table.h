@@ -15,10 +15,14 @@
 #include "number.h"
 #include "row_index.h"
 
+// The column positions 0 to count - 1.
+std::vector<int> column_range(int count);
+
 // Row numbers, as table::rowid gives them.
 using row_ids = big_vector<uint32_t>;
 
-// A growable list of texts kept in one block of bytes.
+// A growable list of texts kept in one block of bytes, at most 4 GiB of them (more throws
+// std::bad_alloc).
 class text_list {
  public:
   void reserve(size_t count, size_t total_bytes);
@@ -27,7 +31,7 @@ class text_list {
 
  private:
   big_vector<char> bytes;
-  big_vector<uint64_t> ends;  // ends[i]: where text i stops in `bytes`
+  big_vector<uint32_t> ends;  // ends[i]: where text i stops in `bytes`
 };
 
 // The value store of one attribute: exactly one of the two lists is set.
@@ -117,6 +121,9 @@ class table {
   // True when the rows of both tables are rows of one table without two equal rows, so that two
   // of their rows are equal exactly when rowid() gives the same number.
   bool sharesrows(const table& other) const;
+  // True when the text forms of `row` equal, column by column, those of `other_row` of `other`
+  // at `columns`.
+  bool sameforms(int row, const table& other, int other_row, std::span<const int> columns) const;
   // The number of `row` in the table that holds its values: the table itself, or the one whose
   // rows it took.
   uint32_t rowid(int row) const { return base ? rowids[row] : static_cast<uint32_t>(row); }
@@ -164,14 +171,21 @@ class table {
   const table& holder() const { return base ? *base : *this; }
 
   uint64_t hash_of(std::span<const std::string_view> values) const;
+  uint64_t hash_of(int row, std::span<const int> columns) const;
   uint64_t hash_of_row(int row) const;
+  uint32_t fingerprint(int row) const;
+  void take_fingerprints() const;
+  bool hastypesof(const table& source, std::span<const int> columns) const;
+  void add_texts_of(const table& source, std::span<const int> columns);
+  void insert_from(const table& source, int row, std::span<const int> columns, uint64_t hash);
   int64_t find_row(uint64_t hash, std::span<const std::string_view> values) const;
   int64_t find_held_row(uint64_t hash, uint32_t row) const;
   void insert_batch(std::span<const std::string_view> values, std::span<const uint64_t> hashes);
   void insert(std::span<const std::string_view> values, uint64_t hash);
   void index_rows() const;
   bool store(std::span<const std::string_view> values);
-  void append_values(const table& source, int row, size_t first_column);
+  void append_values(const table& source, int row, std::span<const int> columns,
+                     size_t first_column);
   void count_row();
 
   std::string name;
@@ -185,4 +199,6 @@ class table {
   bool unique = true;
   mutable row_index index;  // built on the first duplicate test, then kept up to date
   mutable bool indexed = false;
+  // The low 32 bits of the hash of each row's text forms, once they have been needed.
+  mutable big_vector<uint32_t> fingerprints;
 };
