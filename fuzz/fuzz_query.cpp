@@ -1,0 +1,43 @@
+// libFuzzer target: arbitrary query lines against a fixed set of small tables, so that deep and
+// odd query shapes are reached quickly.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "discard.h"
+#include "parser.h"
+
+namespace {
+
+constexpr std::string_view k_tables =
+    "\n"
+    "R(a int, b char(5))\n"
+    "1, x\n"
+    "5, y\n"
+    "2, z\n"
+    "007, x\n"
+    "\n"
+    "S(a int, b char(5))\n"
+    "2, z\n"
+    "7, w\n"
+    "\n"
+    "T(c char(0), d char(-1), a INT)\n"
+    ", c, 3\n"
+    "q, , 4\n"
+    "\n"
+    "Syntax error :D(a int)\n"
+    "9\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view query(reinterpret_cast<const char*>(data), size);
+  query = query.substr(0, query.find('\n'));
+  if (!bounded_work(query)) return -1;
+  const std::string input = std::string(query) + "\n" + std::string(k_tables);
+  discarding_stream out;
+  const Parser parser(input, out, "fuzz.txt");
+  out.check_ends_with_line_end();
+  return 0;
+}

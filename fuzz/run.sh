@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS seconds (default 60), from a corpus
+# seeded with the inputs of tests/cases and examples. Findings are written to fuzz/ as
+# crash-*, leak-*, timeout-* or oom-* files; the run then stops with a non-zero status.
+#
+#   fuzz/run.sh [SECONDS] [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+jobs=${2:-1}
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DRELALG_FUZZ=ON -DRELALG_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+
+seed_inputs() {
+  mkdir -p "$1"
+  for file in tests/cases/*/input.txt examples/*.txt; do
+    [ -f "$file" ] && cp "$file" "$1/$(echo "$file" | tr '/' '_')"
+  done
+}
+seed_queries() {
+  mkdir -p "$1"
+  for file in tests/cases/*/input.txt examples/*.txt; do
+    [ -f "$file" ] && head -n 1 "$file" > "$1/$(echo "$file" | tr '/' '_')"
+  done
+}
+
+for target in fuzz_input fuzz_query; do
+  corpus=fuzz/corpus-$target
+  if [ "$target" = fuzz_input ]; then seed_inputs "$corpus"; else seed_queries "$corpus"; fi
+  echo "== $target: $seconds s"
+  "./build-fuzz/fuzz/$target" "$corpus" -dict=fuzz/relalg.dict -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len=4096 -jobs="$jobs" -workers="$jobs" \
+    -print_final_stats=1 -artifact_prefix=fuzz/ 2>&1 | grep -E "^(#|stat::|==|ERROR|SUMMARY|artifact)" | tail -15
+  ls fuzz/crash-* fuzz/leak-* fuzz/timeout-* fuzz/oom-* 2>/dev/null && exit 1
+done
+exit 0
