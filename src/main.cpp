@@ -3,6 +3,7 @@
 #include "main.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,24 @@ int read_file(const char* path, file_bytes& content) {
   return error;
 }
 
+// Bounds the address space by the machine's memory, unless a lower bound is set already, so that
+// a query too large for the machine fails with std::bad_alloc and a message instead of being
+// killed by the system. Sanitizer builds, which reserve vast address ranges, are left alone.
+void limit_memory() {
+#ifndef RELALG_SANITIZE
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  struct rlimit limit;
+  if (pages <= 0 || page_size <= 0 || getrlimit(RLIMIT_AS, &limit) != 0) return;
+  // The evaluator's stack is reserved whole; leave room for it beside the memory itself.
+  const auto bound =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(page_size) + (rlim_t{1} << 29);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bound) return;
+  limit.rlim_cur = bound;
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
 // True when both paths name one file, through links or other spellings.
 bool same_file(const char* first, const char* second) {
   struct stat first_status;
@@ -118,6 +137,7 @@ int run(int argc, const char* const argv[]) {
     std::cout << k_usage;
     return 1;
   }
+  limit_memory();
   try {
     file_bytes input;
     if (const int error = read_file(argv[1], input)) {

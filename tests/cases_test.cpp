@@ -6,6 +6,8 @@
 //   status        the expected exit status (default 0)
 //   stderr        a text that standard error must contain (default: standard error is empty)
 //   stdout        the exact bytes of standard output (default: empty)
+//   memory_limit  an address-space limit in KiB for the run (skipped in sanitizer builds, which
+//                 need vast address ranges)
 //   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
@@ -92,6 +94,12 @@ bool case_content(const fs::path& folder, const std::string& name, const fs::pat
 }
 
 std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) {
+  std::vector<std::string> args;
+  if (fs::exists(folder / "memory_limit")) {
+    const std::string limit = read_bytes(folder / "memory_limit");
+    args = {"/bin/sh", "-c", "ulimit -v " + limit.substr(0, limit.find('\n')) + " && exec \"$@\"",
+            "sh"};
+  }
   std::string spec = "{in} {out}";
   if (fs::exists(folder / "args")) spec = read_bytes(folder / "args");
   const std::pair<std::string, std::string> places[] = {
@@ -99,7 +107,7 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
       {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
   };
 
-  std::vector<std::string> args{RELALG_BINARY};
+  args.push_back(RELALG_BINARY);
   std::istringstream words(spec);
   for (std::string word; words >> word;) {
     for (const auto& [place, path] : places) {
@@ -116,6 +124,9 @@ class Case : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Case, BehavesAsExpected) {
   const fs::path folder = GetParam();
+#ifdef RELALG_SANITIZE
+  if (fs::exists(folder / "memory_limit")) GTEST_SKIP() << "address-space limits and sanitizers";
+#endif
   char pattern[] = "/tmp/relalg-case-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path tmp = pattern;
