@@ -170,10 +170,11 @@ void table::addrows(const table& source, std::span<const int> columns) {
     add_texts_of(source, columns);
     return;
   }
-  // Rows whose values keep their types keep their text forms, and so their fingerprints.
-  const bool whole_rows = columns.size() == static_cast<size_t>(source.getnumofcols()) &&
-                          std::is_sorted(columns.begin(), columns.end()) &&
-                          (columns.empty() || columns.back() + 1 == source.getnumofcols());
+  // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
+  bool whole_rows = columns.size() == static_cast<size_t>(source.getnumofcols());
+  for (size_t i = 0; whole_rows && i < columns.size(); ++i) {
+    whole_rows = columns[i] == static_cast<int>(i);
+  }
   for_each_hashed(
       source.getnumofrows(), index,
       [&](int row) {

@@ -183,6 +183,19 @@ class Model:
         lead = len(piece) - len(piece.lstrip(b' '))
         return (trim(piece), base + start + lead)
 
+    def names(self, args, k, call):
+        """Parameters k, k + 1, ... up to the first empty one; a list without its ")" is a fault."""
+        names = []
+        while True:
+            n = self.getparam(args, k)
+            if n[0] == b'':
+                return names
+            if n[1] is None:
+                raise Fault('Syntax error :D: the call "%s(" has no closing ")"' % call[0].decode('latin-1'),
+                            1, call[1] + 1)
+            names.append(n[0])
+            k += 1
+
     def resolve(self, ref, call):
         text, offset = ref
         t = self.gettable(text)
@@ -226,15 +239,7 @@ class Model:
                 function = {b'union': self.union, b'minus': self.minus, b'product': self.product}[name]
                 return (self.operator(call, function, first, second), None)
             if name == b'project':
-                names, k = [], 1
-                while True:
-                    n = self.getparam(args, k)
-                    if n[0] == b'':
-                        break
-                    if n[1] is None:
-                        raise Fault('Syntax error :D: the call "project(" has no closing ")"', 1, offset + 1)
-                    names.append(n[0])
-                    k += 1
+                names = self.names(args, 1, call)
                 source = self.resolve(self.parse(self.getparam(args, 0)), call)
                 return (self.operator(call, self.project, source, names), None)
             if name == b'rename':
@@ -246,15 +251,7 @@ class Model:
                     raise Fault('Syntax error :D: rename needs a new name with attribute names, as in '
                                 'T(x, y), not %s' % q(target[0]), 1, target[1] + 1)
                 newname, listargs = target[0][:o], (target[0][o + 1:], target[1] + o + 1)
-                names, k = [], 0
-                while True:
-                    n = self.getparam(listargs, k)
-                    if n[0] == b'':
-                        break
-                    if n[1] is None:
-                        raise Fault('Syntax error :D: the call "rename(" has no closing ")"', 1, offset + 1)
-                    names.append(n[0])
-                    k += 1
+                names = self.names(listargs, 0, call)
                 source = self.resolve(self.parse(self.getparam(args, 0)), call)
                 return (self.operator(call, self.rename, newname, source, names), None)
             if name == b'select':
