@@ -33,10 +33,10 @@ class Generator:
     def space(self):
         return self.r.choice(['', ' ', ' ', '  '])
 
-    def table(self):
+    def table(self, schema, size):
         name = self.r.choice(TABLE_NAMES)
-        count = self.r.randint(1, 3)
-        attributes = [self.r.choice(ATTRIBUTES) + ' ' + self.r.choice(TYPES) for _ in range(count)]
+        count = len(schema) if schema else self.r.randint(1, 3)
+        attributes = list(schema) if schema else [self.r.choice(ATTRIBUTES) + " " + self.r.choice(TYPES) for _ in range(count)]
         if self.chance(0.01):
             attributes[-1] = self.r.choice(ATTRIBUTES)
         header = name + '(' + (',' + self.space()).join(attributes) + ')'
@@ -45,7 +45,7 @@ class Generator:
         if self.chance(0.005):
             header = name + '()'
         rows = []
-        for _ in range(self.r.randint(0, 6)):
+        for _ in range(size):
             n = count + (1 if self.chance(0.1) else 0) - (1 if self.chance(0.005) else 0)
             row = (',' + self.space()).join(self.space() + self.r.choice(VALUES) for _ in range(max(n, 1)))
             if row.startswith(',') and self.chance(0.8):
@@ -110,10 +110,26 @@ class Generator:
         count = 1 if keyword == 'NOT' else 2
         return self.call(keyword, [self.condition(tables, depth - 1) for _ in range(count)])
 
+    def size(self, small_only):
+        """Mostly a few rows; sometimes more than a batch of rows; rarely more than a batch of
+        data lines."""
+        roll = self.r.random()
+        if small_only or roll < 0.9:
+            return self.r.randint(0, 6)
+        return self.r.randint(50, 300) if roll < 0.99 else self.r.randint(4100, 4300)
+
     def input(self):
-        tables = [self.table() for _ in range(self.r.randint(1, 4))]
-        names = [t[0][:t[0].find('(')] if '(' in t[0] else t[0] for t in tables]
+        count = self.r.randint(1, 4)
+        names = [self.r.choice(TABLE_NAMES) for _ in range(count)]
         query = self.query(names, self.r.randint(0, 4))
+        # Tables of one schema take the paths that move rows as stored values.
+        schema = None
+        if self.chance(0.5):
+            schema = [self.r.choice(ATTRIBUTES) + ' ' + self.r.choice(TYPES)
+                      for _ in range(self.r.randint(1, 3))]
+        tables = [self.table(schema, self.size('product' in query)) for _ in range(count)]
+        for table, name in zip(tables, names):
+            table[0] = name + table[0][table[0].find('('):]
         if self.chance(0.03):
             query = query[:-1]
         lines = [query]

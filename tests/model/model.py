@@ -62,6 +62,7 @@ def q(text):
 class Table:
     def __init__(self):
         self.name, self.attrtypes, self.attrnames, self.cols = b'', [], [], []
+        self.forms = {}  # the text forms of the stored rows, for the duplicate test
 
     def build(self, header):
         p = header.find(b'(')
@@ -101,8 +102,9 @@ class Table:
         return [self.value(r, j) for j in range(len(self.cols))]
 
     def isexistrow(self, values):
-        n = len(self.attrnames)
-        return any(all(self.value(r, j) == values[j] for j in range(n)) for r in range(self.rows()))
+        """True when a stored row has these texts as its text forms (a set stands in for the scan
+        over the stored rows, with the same answer)."""
+        return tuple(values[:len(self.attrnames)]) in self.forms
 
     def addline(self, values):
         if self.isexistrow(values):
@@ -113,6 +115,8 @@ class Table:
             else:
                 w = atoi(self.attrtypes[i])
                 self.cols[i].append(values[i] if w < 0 else values[i][:w])
+        row = self.rows() - 1
+        self.forms[tuple(self.value(row, j) for j in range(len(self.attrnames)))] = True
 
     def addtext(self, line):
         values = getcomp(line)
