@@ -140,7 +140,19 @@ class Generator:
             lines.insert(1, 'stray')
         end = self.r.choice(['\n', '\r\n'])
         text = end.join(lines) + end * self.r.choice([0, 1, 1, 2, 3])
+        if self.chance(0.25):
+            text = self.mutate(text)
         return text.encode('latin-1')
+
+    def mutate(self, text):
+        """One to three edits at random places: a byte of the syntax inserted, or a byte dropped."""
+        for _ in range(self.r.randint(1, 3)):
+            at = self.r.randint(0, len(text))
+            if self.chance(0.7):
+                text = text[:at] + self.r.choice(['(', ')', ',', ' ', '\n', '\r', '\r\n', '0', 'a']) + text[at:]
+            else:
+                text = text[:at] + text[at + 1:]
+        return text
 
 
 def check(relalg, data, folder):
