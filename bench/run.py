@@ -20,7 +20,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORKLOADS = ['union', 'minus', 'select_and', 'select_or', 'project', 'product', 'nested',
              'project_names', 'deep_union']
-RUNS = 3
+RUNS = 5
 MEASURE = None
 
 

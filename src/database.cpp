@@ -83,21 +83,6 @@ bool texts_equal(const operand& left, const operand& right, int row) {
   int_digits right_digits;
   return left.value(row, left_digits) == right.value(row, right_digits);
 }
-bool texts_differ(const operand& left, const operand& right, int row) {
-  return !texts_equal(left, right, row);
-}
-bool less(const operand& left, const operand& right, int row) {
-  return left.number(row) < right.number(row);
-}
-bool less_or_equal(const operand& left, const operand& right, int row) {
-  return left.number(row) <= right.number(row);
-}
-bool greater(const operand& left, const operand& right, int row) {
-  return left.number(row) > right.number(row);
-}
-bool greater_or_equal(const operand& left, const operand& right, int row) {
-  return left.number(row) >= right.number(row);
-}
 
 }  // namespace
 
@@ -144,6 +129,7 @@ int Database::unionf(const table* first, const table* second) {
     row_marks in_first(*first);
     in_first.mark_all(*first);
     row_ids ids = all_rowids(*first);
+    ids.reserve(ids.size() + static_cast<size_t>(second->getnumofrows()));
     for (int r = 0; r < second->getnumofrows(); ++r) {
       if (!in_first.holds(*second, r)) ids.push_back(second->rowid(r));
     }
@@ -166,6 +152,7 @@ int Database::minus(const table* first, const table* second) {
   }
   row_ids kept;
   if (first->sharesrows(*second)) {
+    kept.reserve(static_cast<size_t>(first->getnumofrows()));
     row_marks in_second(*second);
     in_second.mark_all(*second);
     for (int r = 0; r < first->getnumofrows(); ++r) {
@@ -246,6 +233,7 @@ int Database::filter(const table* source, std::string_view left, std::string_vie
   const operand left_operand(*source, left);
   const operand right_operand(*source, right);
   row_ids kept;
+  kept.reserve(static_cast<size_t>(source->getnumofrows()));
   for (int r = 0; r < source->getnumofrows(); ++r) {
     if (holds(left_operand, right_operand, r)) kept.push_back(source->rowid(r));
   }
@@ -255,25 +243,36 @@ int Database::filter(const table* source, std::string_view left, std::string_vie
 }
 
 int Database::eq(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, texts_equal);
+  return filter(source, left, right,
+                [](const operand& l, const operand& r, int row) { return texts_equal(l, r, row); });
 }
 
 int Database::neq(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, texts_differ);
+  return filter(source, left, right, [](const operand& l, const operand& r, int row) {
+    return !texts_equal(l, r, row);
+  });
 }
 
 int Database::lt(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, less);
+  return filter(source, left, right, [](const operand& l, const operand& r, int row) {
+    return l.number(row) < r.number(row);
+  });
 }
 
 int Database::lte(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, less_or_equal);
+  return filter(source, left, right, [](const operand& l, const operand& r, int row) {
+    return l.number(row) <= r.number(row);
+  });
 }
 
 int Database::gt(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, greater);
+  return filter(source, left, right, [](const operand& l, const operand& r, int row) {
+    return l.number(row) > r.number(row);
+  });
 }
 
 int Database::gte(const table* source, std::string_view left, std::string_view right) {
-  return filter(source, left, right, greater_or_equal);
+  return filter(source, left, right, [](const operand& l, const operand& r, int row) {
+    return l.number(row) >= r.number(row);
+  });
 }

@@ -188,6 +188,7 @@ row_ids table::rowsnotin(const table& other) const {
   const std::vector<int> columns = column_range(other.getnumofcols());
   const bool whole_rows = other.getnumofcols() == getnumofcols();
   row_ids kept;
+  kept.reserve(static_cast<size_t>(rows));
   for_each_hashed(
       rows, other.index,
       [&](int row) { return whole_rows ? uint64_t{fingerprint(row)} : hash_of(row, columns); },
