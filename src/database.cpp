@@ -113,7 +113,7 @@ table* Database::gettable(int index) const {
 }
 
 table* Database::gettable(std::string_view name) const {
-  const auto found = first_by_name.find(std::string(name));
+  const auto found = first_by_name.find(name);
   return found == first_by_name.end() ? nullptr : tables[found->second].get();
 }
 

@@ -64,6 +64,12 @@ class Database {
   template <class Holds>
   int filter(const table* source, std::string_view left, std::string_view right, Holds holds);
 
+  // Hashes names given as any kind of text, so that lookups need no std::string.
+  struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   std::vector<std::unique_ptr<table>> tables;
-  std::unordered_map<std::string, int> first_by_name;
+  std::unordered_map<std::string, int, name_hash, std::equal_to<>> first_by_name;
 };

@@ -16,6 +16,8 @@ constexpr std::string_view k_line_end = "\r\n";
 constexpr std::string_view k_syntax_error = "Syntax error :D";
 constexpr size_t k_flush_bytes = size_t{1} << 20;
 constexpr size_t k_npos = std::string_view::npos;
+// Data lines are handed to their table this many at a time.
+constexpr size_t k_batch_lines = 4096;
 // Room for k_max_depth nested calls: about 300 bytes a level, and up to 1.4 KB in sanitizer
 // builds, which must stay under 64 MB for AddressSanitizer to follow an exception thrown there.
 constexpr size_t k_stack_bytes = size_t{256} << 20;
@@ -32,18 +34,18 @@ std::pair<std::string_view, size_t> line_at(std::string_view input, size_t start
   return {line, line_feed + 1};
 }
 
-// The data lines of the block that starts at `start`: how many there are before the next blank
-// line, and how many bytes they span.
-std::pair<size_t, size_t> block_size(std::string_view input, size_t start) {
+// The data lines at the start of `text`: how many there are before the first blank line, and how
+// many bytes they span.
+std::pair<size_t, size_t> block_size(std::string_view text) {
   size_t lines = 0;
-  size_t next = start;
-  while (next <= input.size()) {
-    const auto [line, after] = line_at(input, next);
+  size_t next = 0;
+  while (next <= text.size()) {
+    const auto [line, after] = line_at(text, next);
     if (line.empty()) break;
     ++lines;
     next = after;
   }
-  return {lines, std::min(next, input.size()) - std::min(start, input.size())};
+  return {lines, std::min(next, text.size())};
 }
 
 // For each "(" of `text`, the position of the ")" that brings the nesting back to its level; npos
@@ -98,7 +100,7 @@ class Parser::output_buffer {
   void flush() {
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     out.flush();
-    if (!out) throw std::system_error(errno, std::generic_category());
+    if (!out) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
     buffer.clear();
   }
 
@@ -157,25 +159,14 @@ const std::string& Parser::getexpression() const { return expression; }
 // Sorts the lines into the query, header lines and data lines, echoing each; returns the number
 // of blank lines at the end of the input.
 int Parser::readinput(std::string_view input, output_buffer& out) {
-  enum class block { none, open, broken } current = block::none;
+  block current = block::none;
   bool after_blank = false;
   int trailing_blanks = 0;
-  int number = 0;
-  // Data lines are handed to their table in batches; rows[i] is line first_row + i.
-  constexpr size_t k_batch_lines = 4096;
-  std::vector<std::string_view> rows;
-  int first_row = 0;
-  const auto add_rows = [&] {
-    for (diagnostic& fault : addline(rows)) {
-      fault.line += first_row;
-      diagnostics.push_back(std::move(fault));
-    }
-    rows.clear();
-  };
-  for (size_t start = 0; start <= input.size(); ++number) {
+  row_batch rows;
+  for (size_t start = 0, number = 1; start <= input.size(); ++number) {
     const auto [line, next] = line_at(input, start);
     start = next;
-    if (number == 0) {
+    if (number == 1) {
       setexpression(line);
       out.put(line);
       continue;
@@ -183,35 +174,53 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     out.put(k_line_end);
     out.put(line);
     if (line.empty()) {
-      if (!rows.empty()) add_rows();
+      addrows(rows);
       after_blank = true;
       ++trailing_blanks;
       continue;
     }
     trailing_blanks = 0;
-    try {
-      if (after_blank) {
-        current = block::broken;
-        addtable(line);
-        const auto [lines, bytes] = block_size(input, start);
-        Database::gettable(getnumoftables() - 1)->reserve(lines, bytes);
-        current = block::open;
-      } else if (current == block::none) {
-        throw diagnostic{
-            "a row with no table: a table starts with a header line after a blank line"};
-      } else if (current == block::open) {
-        if (rows.empty()) first_row = number + 1;
-        rows.push_back(line);
-        if (rows.size() == k_batch_lines) add_rows();
-      }
-    } catch (diagnostic& fault) {
-      fault.line = number + 1;
-      diagnostics.push_back(std::move(fault));
+    const int line_number = static_cast<int>(number);
+    if (after_blank) {
+      current = starttable(line, input.substr(std::min(start, input.size())), line_number);
+    } else if (current == block::none) {
+      diagnostics.push_back(
+          diagnostic{"a row with no table: a table starts with a header line after a blank line",
+                     line_number});
+    } else if (current == block::open) {
+      if (rows.lines.empty()) rows.first_line = line_number;
+      rows.lines.push_back(line);
+      if (rows.lines.size() == k_batch_lines) addrows(rows);
     }
     after_blank = false;
   }
-  if (!rows.empty()) add_rows();
+  addrows(rows);
   return trailing_blanks;
+}
+
+// Registers the table of a header line at line `number`, sized for the block of data lines at
+// the start of `rest`; the block is broken when the header line is.
+Parser::block Parser::starttable(std::string_view header, std::string_view rest, int number) {
+  try {
+    addtable(header);
+  } catch (diagnostic& fault) {
+    fault.line = number;
+    diagnostics.push_back(std::move(fault));
+    return block::broken;
+  }
+  const auto [lines, bytes] = block_size(rest);
+  Database::gettable(getnumoftables() - 1)->reserve(lines, bytes);
+  return block::open;
+}
+
+// Hands the batch of data lines to the last table and empties it.
+void Parser::addrows(row_batch& rows) {
+  if (rows.lines.empty()) return;
+  for (diagnostic& fault : addline(rows.lines)) {
+    fault.line += rows.first_line;
+    diagnostics.push_back(std::move(fault));
+  }
+  rows.lines.clear();
 }
 
 void Parser::setexpression(std::string_view query) {

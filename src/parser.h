@@ -57,8 +57,18 @@ class Parser : public Database {
   };
   class param_cursor;
   class output_buffer;
+  // Whether data lines go to a table: none before the first header line, a broken one after a
+  // faulty header line.
+  enum class block { none, open, broken };
+  // Data lines of one block on their way to its table; lines[i] is line first_line + i.
+  struct row_batch {
+    std::vector<std::string_view> lines;
+    int first_line = 0;
+  };
 
   int readinput(std::string_view input, output_buffer& out);
+  block starttable(std::string_view header, std::string_view rest, int number);
+  void addrows(row_batch& rows);
   void setexpression(std::string_view query);
   void writeresult(output_buffer& out);
 
