@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <system_error>
 
@@ -48,12 +50,16 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
   return {lines, std::min(next, text.size())};
 }
 
-// For each "(" of `text`, the position of the ")" that brings the nesting back to its level; npos
-// for a "(" that is never closed, and for every other byte.
-std::vector<size_t> match_parens(std::string_view text) {
-  std::vector<size_t> closing(text.size(), k_npos);
-  std::vector<size_t> open;
-  for (size_t i = 0; i < text.size(); ++i) {
+// Marks a "(" that is never closed, and every byte that is no "(", in the table of closing parens.
+constexpr uint32_t k_unclosed = std::numeric_limits<uint32_t>::max();
+
+// For each "(" of `text`, the position of the ")" that brings the nesting back to its level. A
+// text of 4 GiB or more gets no table: its nested calls are then scanned.
+big_vector<uint32_t> match_parens(std::string_view text) {
+  if (text.size() >= k_unclosed) return {};
+  big_vector<uint32_t> closing(text.size(), k_unclosed);
+  big_vector<uint32_t> open;
+  for (uint32_t i = 0; i < text.size(); ++i) {
     if (text[i] == '(') {
       open.push_back(i);
     } else if (text[i] == ')' && !open.empty()) {
@@ -446,12 +452,13 @@ int Parser::column_of(std::string_view text) const {
 // query use the table of matching parentheses, so that a scan never walks a nested call twice.
 size_t Parser::closing_paren(std::string_view text, size_t open) const {
   const char* begin = expression.data();
-  if (text.data() >= begin && text.data() + text.size() <= begin + expression.size()) {
+  if (!closing.empty() && text.data() >= begin &&
+      text.data() + text.size() <= begin + expression.size()) {
     const auto offset = static_cast<size_t>(text.data() - begin);
-    const size_t close = closing[offset + open];
-    return close == k_npos || close >= offset + text.size() ? k_npos : close - offset;
+    const uint32_t close = closing[offset + open];
+    return close == k_unclosed || close >= offset + text.size() ? k_npos : close - offset;
   }
-  int nesting = 0;
+  size_t nesting = 0;
   for (size_t i = open; i < text.size(); ++i) {
     if (text[i] == '(') ++nesting;
     if (text[i] == ')' && --nesting == 0) return i;

@@ -2,11 +2,13 @@
 // the query: function calls, their parameters, table references and select's conditions.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "big_allocator.h"
 #include "database.h"
 #include "diagnostic.h"
 
@@ -92,7 +94,7 @@ class Parser : public Database {
 
   std::string input_name;
   std::string expression;
-  std::vector<size_t> closing;  // per byte of the query: where the ")" closing a "(" there is
+  big_vector<uint32_t> closing;  // per byte of the query: where the ")" closing a "(" there is
   std::vector<diagnostic> diagnostics;
   int depth = 0;
 };
