@@ -2,6 +2,7 @@
 // odd query shapes are reached quickly.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ constexpr std::string_view k_tables =
     "7, w\n"
     "\n"
     "T(c char(0), d char(-1), a INT)\n"
-    ", c, 3\n"
+    " , c, 3\n"
     "q, , 4\n"
     "\n"
     "Syntax error :D(a int)\n"
@@ -39,5 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discarding_stream out;
   const Parser parser(input, out, "fuzz.txt");
   out.check_ends_with_line_end();
+  // The tables are fixed and sound: a fault outside the query line means they are not.
+  for (const diagnostic& fault : parser.getdiagnostics()) {
+    if (fault.line > 1) std::abort();
+  }
   return 0;
 }
