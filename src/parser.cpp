@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <system_error>
+#include <tuple>
 
 #include "large_stack.h"
 
@@ -21,8 +22,12 @@ constexpr size_t k_npos = std::string_view::npos;
 // Data lines are handed to their table this many at a time.
 constexpr size_t k_batch_lines = 4096;
 // Room for k_max_depth nested calls: about 300 bytes a level, and up to 1.4 KB in sanitizer
-// builds, which must stay under 64 MB for AddressSanitizer to follow an exception thrown there.
-constexpr size_t k_stack_bytes = size_t{256} << 20;
+// builds (28 MB), which must stay under 64 MB for AddressSanitizer to follow an exception thrown
+// there.
+constexpr size_t k_stack_bytes = size_t{64} << 20;
+// Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
+// about 360 KB even in sanitizer builds.
+constexpr size_t k_shallow_depth = 256;
 
 bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
 
@@ -53,21 +58,24 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
 // Marks a "(" that is never closed, and every byte that is no "(", in the table of closing parens.
 constexpr uint32_t k_unclosed = std::numeric_limits<uint32_t>::max();
 
-// For each "(" of `text`, the position of the ")" that brings the nesting back to its level. A
-// text of 4 GiB or more gets no table: its nested calls are then scanned.
-big_vector<uint32_t> match_parens(std::string_view text) {
-  if (text.size() >= k_unclosed) return {};
+// For each "(" of `text`, the position of the ")" that brings the nesting back to its level,
+// and the deepest nesting of parentheses. A text of 4 GiB or more gets no table (its nested calls
+// are then scanned) and counts as nested deeper than any limit.
+std::pair<big_vector<uint32_t>, size_t> match_parens(std::string_view text) {
+  if (text.size() >= k_unclosed) return {{}, text.size()};
   big_vector<uint32_t> closing(text.size(), k_unclosed);
   big_vector<uint32_t> open;
+  size_t deepest = 0;
   for (uint32_t i = 0; i < text.size(); ++i) {
     if (text[i] == '(') {
       open.push_back(i);
+      deepest = std::max(deepest, open.size());
     } else if (text[i] == ')' && !open.empty()) {
       closing[open.back()] = i;
       open.pop_back();
     }
   }
-  return closing;
+  return {std::move(closing), deepest};
 }
 
 // One level of call nesting, counted in `depth` for as long as it lives.
@@ -231,7 +239,7 @@ void Parser::addrows(row_batch& rows) {
 
 void Parser::setexpression(std::string_view query) {
   expression = query;
-  closing = match_parens(expression);
+  std::tie(closing, nesting_depth) = match_parens(expression);
 }
 
 // Writes the result table, or the diagnostics when the input or the query has a fault.
@@ -239,7 +247,13 @@ void Parser::writeresult(output_buffer& out) {
   const table* result = nullptr;
   if (diagnostics.empty()) {
     try {
-      run_on_large_stack(k_stack_bytes, [&] { result = getresult(); });
+      // Each level of evaluation is one level of parentheses deeper; shallow queries fit on the
+      // stack at hand, however small it is.
+      if (nesting_depth <= k_shallow_depth) {
+        result = getresult();
+      } else {
+        run_on_large_stack(k_stack_bytes, [&] { result = getresult(); });
+      }
     } catch (diagnostic& fault) {
       fault.line = 1;
       diagnostics.push_back(std::move(fault));

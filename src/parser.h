@@ -95,6 +95,7 @@ class Parser : public Database {
   std::string input_name;
   std::string expression;
   big_vector<uint32_t> closing;  // per byte of the query: where the ")" closing a "(" there is
+  size_t nesting_depth = 0;      // the deepest nesting of parentheses in the query
   std::vector<diagnostic> diagnostics;
   int depth = 0;
 };
