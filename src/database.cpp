@@ -192,7 +192,7 @@ int Database::project(const table* source, const std::vector<std::string_view>& 
     const auto found = first_position.find(name);
     if (found == first_position.end()) {
       std::string schema;
-      source->printheader(schema);
+      source->printattributes(schema);
       throw diagnostic{"project: no attribute \"" + std::string(name) + "\" in " + schema};
     }
     positions.push_back(found->second);

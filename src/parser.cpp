@@ -442,9 +442,8 @@ diagnostic Parser::unresolved(std::string_view text, call context) const {
     return diagnostic{"no table named \"" + std::string(text) + "\"", 1, column_of(text)};
   }
   const int count = getnumoftables();
-  std::string known = count == 0   ? "there are no tables"
-                      : count == 1 ? "only table 0 exists"
-                                   : "tables 0 to " + std::to_string(count - 1) + " exist";
+  const std::string known =
+      count == 0 ? "there are no tables" : "tables 0 to " + std::to_string(count - 1) + " exist";
   return diagnostic{"no table with index " + std::string(text) + " (" + known + ")", 1,
                     column_of(text)};
 }

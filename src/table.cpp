@@ -387,6 +387,10 @@ std::string table::gettabledata() const {
 
 void table::printheader(std::string& out) const {
   out += name;
+  printattributes(out);
+}
+
+void table::printattributes(std::string& out) const {
   out += '(';
   for (size_t i = 0; i < attrnames.size(); ++i) {
     if (i > 0) out += ", ";

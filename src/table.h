@@ -156,6 +156,8 @@ class table {
   std::string gettabledata() const;
   // Appends the header line, without line end: "R(a int, b char(10))".
   void printheader(std::string& out) const;
+  // Appends the attributes as the header line lists them: "(a int, b char(10))".
+  void printattributes(std::string& out) const;
   // Appends a row's text forms joined by ",", without line end.
   void printrow(int row, std::string& out) const;
 

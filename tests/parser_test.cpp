@@ -180,7 +180,7 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
       {"select(R, NOT(X))", "in.txt:1:15: no table named \"X\""},
       {"select(R, X)", "in.txt:1:11: no table named \"X\""},
       {"select(X, EQ(a, 1))", "in.txt:1:8: no table named \"X\""},
-      {"project(R, x)", "in.txt:1:1: project: no attribute \"x\" in R(a int, b char(5))"},
+      {"project(R, x)", "in.txt:1:1: project: no attribute \"x\" in (a int, b char(5))"},
       {"project(R)", "in.txt:1:1: project: no attribute names"},
       {"rename(R, T(x))", "in.txt:1:1: rename: 1 name for 2 attributes"},
       {"minus(R, product(R, S))",

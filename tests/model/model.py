@@ -125,10 +125,13 @@ class Table:
                 plural(len(values), 'value'), q(self.name), plural(len(self.attrnames), 'attribute')))
         self.addline(values)
 
-    def header(self):
+    def attributes(self):
         parts = [n + (b' int' if t == INT else b' char(' + t + b')')
                  for n, t in zip(self.attrnames, self.attrtypes)]
-        return self.name + b'(' + b', '.join(parts) + b')'
+        return b'(' + b', '.join(parts) + b')'
+
+    def header(self):
+        return self.name + self.attributes()
 
     def printed(self):
         lines = [self.header()]
@@ -210,8 +213,7 @@ class Model:
                         1, call[1] + 1)
         if self.isnumber(text):
             n = len(self.tables)
-            known = ('there are no tables' if n == 0 else 'only table 0 exists' if n == 1
-                     else 'tables 0 to %d exist' % (n - 1))
+            known = 'there are no tables' if n == 0 else 'tables 0 to %d exist' % (n - 1)
             raise Fault('no table with index %s (%s)' % (text.decode(), known), 1, offset + 1)
         raise Fault('no table named %s' % q(text), 1, offset + 1)
 
@@ -346,7 +348,7 @@ class Model:
         positions = []
         for n in names:
             if n not in t.attrnames:
-                raise Fault('project: no attribute %s in %s' % (q(n), t.header().decode('latin-1')))
+                raise Fault('project: no attribute %s in %s' % (q(n), t.attributes().decode('latin-1')))
             positions.append(t.attrnames.index(n))
         r = self.like(t, names, [t.attrtypes[p] for p in positions])
         for i in range(t.rows()):
