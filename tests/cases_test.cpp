@@ -100,15 +100,15 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
     args = {"/bin/sh", "-c", "ulimit -v " + limit.substr(0, limit.find('\n')) + " && exec \"$@\"",
             "sh"};
   }
-  std::string spec = "{in} {out}";
-  if (fs::exists(folder / "args")) spec = read_bytes(folder / "args");
+  std::string words_text = "{in} {out}";
+  if (fs::exists(folder / "args")) words_text = read_bytes(folder / "args");
   const std::pair<std::string, std::string> places[] = {
       {"{in}", "input.txt"},      {"{out}", "output.txt"}, {"{symlink}", "symlink"},
       {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
   };
 
   args.push_back(RELALG_BINARY);
-  std::istringstream words(spec);
+  std::istringstream words(words_text);
   for (std::string word; words >> word;) {
     for (const auto& [place, path] : places) {
       for (size_t at = word.find(place); at != std::string::npos; at = word.find(place)) {

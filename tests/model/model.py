@@ -230,14 +230,22 @@ class Model:
                 fault.line, fault.column = 1, call[1] + 1
             raise
 
-    def parse(self, ref):
+    def call_of(self, ref):
+        """A text with "(" as (name, argument text, call); None for a leaf. Counts a level of
+        nesting, which the caller gives back."""
         text, offset = ref
         p = text.find(b'(')
         if p < 0:
-            return ref
-        name, args = text[:p], (text[p + 1:], offset + p + 1)
-        call = (name, offset)
+            return None
         self.enter(offset + 1)
+        return text[:p], (text[p + 1:], offset + p + 1), (text[:p], offset)
+
+    def parse(self, ref):
+        split = self.call_of(ref)
+        if split is None:
+            return ref
+        name, args, call = split
+        offset = call[1]
         try:
             if name in (b'union', b'minus', b'product'):
                 second = self.resolve(self.parse(self.getparam(args, 1)), call)
@@ -269,13 +277,11 @@ class Model:
             self.depth -= 1
 
     def parseexpression(self, source, ref):
-        text, offset = ref
-        p = text.find(b'(')
-        if p < 0:
+        split = self.call_of(ref)
+        if split is None:
             return ref
-        keyword, args = text[:p], (text[p + 1:], offset + p + 1)
-        call = (keyword, offset)
-        self.enter(offset + 1)
+        keyword, args, call = split
+        offset = call[1]
         try:
             filters = {b'EQ': lambda l, r: l == r, b'NEQ': lambda l, r: l != r,
                        b'LT': lambda l, r: atoi(l) < atoi(r), b'LTE': lambda l, r: atoi(l) <= atoi(r),
