@@ -147,9 +147,9 @@ class table {
   }
   // The text form of a stored value; an int is written into `digits`.
   std::string_view getvalue(int row, int column, int_digits& digits) const;
-  // Appends the text form of a stored value to `row`.
+  // Appends the text form of a stored value to `out`.
   void getvalue(int row, int column, row_texts& out) const;
-  // Appends the text forms of a row's values, in attribute order, to `row`.
+  // Appends the text forms of a row's values, in attribute order, to `out`.
   void getline(int row, row_texts& out) const;
 
   // The printed form: the header line and one line per row, each ended by "\n".
