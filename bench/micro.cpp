@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "row_transfer.h"
 #include "table.h"
+#include "table_printer.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ void RowsFromAnotherTable(benchmark::State& state) {
     copy.setattrnames({"b", "a"});
     copy.setattrtypes({"20", "int"});
     copy.createvectors();
-    copy.addrows(source, columns);
+    add_rows_of(copy, source, columns);
     benchmark::DoNotOptimize(copy.getnumofrows());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -65,7 +67,7 @@ void PrintedRows(benchmark::State& state) {
   for (auto _ : state) {
     text.clear();
     for (int row = 0; row < source.getnumofrows(); ++row) {
-      source.printrow(row, text);
+      print_row(source, row, text);
       text += "\r\n";
     }
     benchmark::DoNotOptimize(text.data());

@@ -1,7 +1,11 @@
-// The table registry of a run, and the relational operators that register derived tables.
+// The table registry of a run, and the relational operators that register derived tables. The
+// registry is database.cpp; each operator lives with its row-moving loops in a file of its own:
+// set_operations.cpp (union, minus), product.cpp, projection.cpp (project, rename) and
+// filters.cpp (the comparisons).
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +25,12 @@ class Database {
   void addtable(std::string_view header);
   // Registers a finished table; returns its table index.
   int addtable(std::unique_ptr<table> finished);
-  // Adds data lines to the last registered table, which must exist. Returns the diagnostic of
-  // each line with too few values, with `line` set to its position in `lines`.
-  std::vector<diagnostic> addline(std::span<const std::string_view> lines);
+  // Adds a data line to the last registered table, which must exist. Throws the diagnostic of a
+  // line with too few values.
+  void addline(std::string_view line);
+  // Adds data lines to the last registered table, which must exist; returns the faults of the
+  // lines with too few values, by their position in `lines`.
+  std::vector<line_fault> addlines(std::span<const std::string_view> lines);
 
   // The table at `index`, or null when no table has that index.
   table* gettable(int index) const;

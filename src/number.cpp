@@ -51,8 +51,3 @@ std::string_view int_to_text(int32_t value, int_digits& digits) {
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   return {digits.data(), static_cast<size_t>(result.ptr - digits.data())};
 }
-
-bool is_int_text(std::string_view text) {
-  int_digits digits;
-  return int_to_text(text_to_int(text), digits) == text;
-}

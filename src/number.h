@@ -21,6 +21,3 @@ int32_t text_to_int(std::string_view text, bool& canonical);
 // The decimal text of `value` as a stream writes an int ("-" for negatives, no leading zeros),
 // written into `digits`, which must outlive the view.
 std::string_view int_to_text(int32_t value, int_digits& digits);
-
-// True when `text` is exactly the decimal text of some 32-bit integer ("0", "-12", not "007").
-bool is_int_text(std::string_view text);

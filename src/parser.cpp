@@ -3,21 +3,14 @@
 #include "parser.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-#include <ostream>
-#include <system_error>
-#include <tuple>
 
 #include "large_stack.h"
+#include "param_cursor.h"
+#include "table_printer.h"
 
 namespace {
 
 constexpr std::string_view k_line_end = "\r\n";
-constexpr std::string_view k_syntax_error = "Syntax error :D";
-constexpr size_t k_flush_bytes = size_t{1} << 20;
 constexpr size_t k_npos = std::string_view::npos;
 // Data lines are handed to their table this many at a time.
 constexpr size_t k_batch_lines = 4096;
@@ -28,8 +21,6 @@ constexpr size_t k_stack_bytes = size_t{64} << 20;
 // Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
 // about 360 KB even in sanitizer builds.
 constexpr size_t k_shallow_depth = 256;
-
-bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
 
 // The line that starts at `start`: its text without the line end, and where the next one starts
 // (past the end of `input` after the last line).
@@ -55,29 +46,6 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
   return {lines, std::min(next, text.size())};
 }
 
-// Marks a "(" that is never closed, and every byte that is no "(", in the table of closing parens.
-constexpr uint32_t k_unclosed = std::numeric_limits<uint32_t>::max();
-
-// For each "(" of `text`, the position of the ")" that brings the nesting back to its level,
-// and the deepest nesting of parentheses. A text of 4 GiB or more gets no table (its nested calls
-// are then scanned) and counts as nested deeper than any limit.
-std::pair<big_vector<uint32_t>, size_t> match_parens(std::string_view text) {
-  if (text.size() >= k_unclosed) return {{}, text.size()};
-  big_vector<uint32_t> closing(text.size(), k_unclosed);
-  big_vector<uint32_t> open;
-  size_t deepest = 0;
-  for (uint32_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '(') {
-      open.push_back(i);
-      deepest = std::max(deepest, open.size());
-    } else if (text[i] == ')' && !open.empty()) {
-      closing[open.back()] = i;
-      open.pop_back();
-    }
-  }
-  return {std::move(closing), deepest};
-}
-
 // One level of call nesting, counted in `depth` for as long as it lives.
 class nesting {
  public:
@@ -98,63 +66,6 @@ class nesting {
 };
 
 }  // namespace
-
-// Output written in large blocks rather than line by line.
-class Parser::output_buffer {
- public:
-  explicit output_buffer(std::ostream& out) : out(out) {}
-
-  void put(std::string_view text) {
-    buffer += text;
-    if (buffer.size() >= k_flush_bytes) flush();
-  }
-  // The text still to be written, for appending to it directly; put() flushes it.
-  std::string& pending() { return buffer; }
-
-  void flush() {
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.flush();
-    if (!out) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
-    buffer.clear();
-  }
-
- private:
-  std::ostream& out;
-  std::string buffer;
-};
-
-// The parameters of an argument text one after another, numbered as getparam numbers them.
-class Parser::param_cursor {
- public:
-  param_cursor(std::string_view args, const Parser& parser) : args(args), parser(parser) {}
-
-  // The next parameter, trimmed. After the ")" that ends the list, "" (placed at that ")");
-  // once the text has ended inside a parameter, the syntax-error text.
-  std::string_view next() {
-    if (ended) return args.substr(position, 0);
-    if (ran_out) return k_syntax_error;
-    for (size_t i = position; i < args.size(); ++i) {
-      if (args[i] == '(') {
-        i = parser.closing_paren(args, i);
-        if (i == k_npos) break;
-      } else if (args[i] == ')' || args[i] == ',') {
-        const std::string_view parameter = table::trim(args.substr(position, i - position));
-        ended = args[i] == ')';
-        position = ended ? i : i + 1;
-        return parameter;
-      }
-    }
-    ran_out = true;
-    return k_syntax_error;
-  }
-
- private:
-  std::string_view args;
-  const Parser& parser;
-  size_t position = 0;
-  bool ended = false;
-  bool ran_out = false;
-};
 
 Parser::Parser(std::string_view input, std::ostream& out, std::string input_name)
     : input_name(std::move(input_name)) {
@@ -188,7 +99,7 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     out.put(k_line_end);
     out.put(line);
     if (line.empty()) {
-      addrows(rows);
+      add_batch(rows);
       after_blank = true;
       ++trailing_blanks;
       continue;
@@ -204,11 +115,11 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     } else if (current == block::open) {
       if (rows.lines.empty()) rows.first_line = line_number;
       rows.lines.push_back(line);
-      if (rows.lines.size() == k_batch_lines) addrows(rows);
+      if (rows.lines.size() == k_batch_lines) add_batch(rows);
     }
     after_blank = false;
   }
-  addrows(rows);
+  add_batch(rows);
   return trailing_blanks;
 }
 
@@ -228,55 +139,54 @@ Parser::block Parser::starttable(std::string_view header, std::string_view rest,
 }
 
 // Hands the batch of data lines to the last table and empties it.
-void Parser::addrows(row_batch& rows) {
+void Parser::add_batch(row_batch& rows) {
   if (rows.lines.empty()) return;
-  for (diagnostic& fault : addline(rows.lines)) {
-    fault.line += rows.first_line;
-    diagnostics.push_back(std::move(fault));
+  for (line_fault& fault : addlines(rows.lines)) {
+    diagnostics.push_back(
+        {std::move(fault.message), rows.first_line + static_cast<int>(fault.position)});
   }
   rows.lines.clear();
 }
 
 void Parser::setexpression(std::string_view query) {
   expression = query;
-  std::tie(closing, nesting_depth) = match_parens(expression);
+  parens = paren_table(expression);
+}
+
+// Evaluates the query, or records why it cannot be; null when it cannot.
+const table* Parser::evaluate_query() {
+  const table* result = nullptr;
+  try {
+    // Each level of evaluation is one level of parentheses deeper; shallow queries fit on the
+    // stack at hand, however small it is.
+    if (parens.depth() <= k_shallow_depth) {
+      result = getresult();
+    } else {
+      run_on_large_stack(k_stack_bytes, [&] { result = getresult(); });
+    }
+  } catch (diagnostic& fault) {
+    fault.line = 1;
+    diagnostics.push_back(std::move(fault));
+  } catch (const std::bad_alloc&) {
+    diagnostics.push_back(diagnostic{"out of memory while evaluating the query"});
+  }
+  return result;
 }
 
 // Writes the result table, or the diagnostics when the input or the query has a fault.
 void Parser::writeresult(output_buffer& out) {
-  const table* result = nullptr;
-  if (diagnostics.empty()) {
-    try {
-      // Each level of evaluation is one level of parentheses deeper; shallow queries fit on the
-      // stack at hand, however small it is.
-      if (nesting_depth <= k_shallow_depth) {
-        result = getresult();
-      } else {
-        run_on_large_stack(k_stack_bytes, [&] { result = getresult(); });
-      }
-    } catch (diagnostic& fault) {
-      fault.line = 1;
-      diagnostics.push_back(std::move(fault));
-    } catch (const std::bad_alloc&) {
-      diagnostics.push_back(diagnostic{"out of memory while evaluating the query"});
-    }
-  }
-  if (!diagnostics.empty()) {
-    for (const diagnostic& fault : diagnostics) {
-      out.put(format_diagnostic(fault, input_name));
-      out.put(k_line_end);
-    }
+  const table* result = diagnostics.empty() ? evaluate_query() : nullptr;
+  if (result != nullptr) {
+    print_table(*result, k_line_end, out.pending(), [&](std::string&) { out.flush_if_full(); });
     return;
   }
-  result->printheader(out.pending());
-  out.put(k_line_end);
-  for (int row = 0; row < result->getnumofrows(); ++row) {
-    result->printrow(row, out.pending());
+  for (const diagnostic& fault : diagnostics) {
+    out.put(format_diagnostic(fault, input_name));
     out.put(k_line_end);
   }
 }
 
-reference Parser::parse(std::string_view text) {
+result_reference Parser::parse(std::string_view text) {
   const size_t open = text.find('(');
   if (open == k_npos) return {-1, text};
   const call c = split_call(text, open);
@@ -291,15 +201,16 @@ reference Parser::parse(std::string_view text) {
 }
 
 std::string_view Parser::getparam(std::string_view args, int k) const {
-  param_cursor params(args, *this);
+  param_cursor params(args, parens);
   std::string_view parameter = params.next();
   for (int i = 0; i < k; ++i) parameter = params.next();
   return parameter;
 }
 
 bool Parser::isnumber(std::string_view text) {
-  int_digits digits;
-  return int_to_text(text_to_int(text), digits) == text;
+  bool canonical = false;
+  text_to_int(text, canonical);
+  return canonical;
 }
 
 table* Parser::gettable(std::string_view reference_text) const {
@@ -312,7 +223,7 @@ const table* Parser::getresult() {
   return resolve(parse(expression), whole);
 }
 
-reference Parser::parseexpression(const table* source, std::string_view condition) {
+result_reference Parser::parseexpression(const table* source, std::string_view condition) {
   const size_t open = condition.find('(');
   if (open == k_npos) return {-1, condition};
   const call c = split_call(condition, open);
@@ -346,15 +257,15 @@ Parser::call Parser::split_call(std::string_view text, size_t open) {
 }
 
 // union, minus and product: parameter 1 is evaluated before parameter 0.
-reference Parser::combine(call c, int (Database::*operation)(const table*, const table*)) {
+result_reference Parser::combine(call c, int (Database::*operation)(const table*, const table*)) {
   const table* second = resolve(parse(getparam(c.args, 1)), c);
   const table* first = resolve(parse(getparam(c.args, 0)), c);
   return at_call(c, [&] { return (this->*operation)(first, second); });
 }
 
 // project(A, a1, a2, ...): the names are read before A is evaluated.
-reference Parser::project_arm(call c) {
-  param_cursor params(c.args, *this);
+result_reference Parser::project_arm(call c) {
+  param_cursor params(c.args, parens);
   const std::string_view source_text = params.next();
   const std::vector<std::string_view> names = read_names(params, c);
   const table* source = resolve(parse(source_text), c);
@@ -362,8 +273,8 @@ reference Parser::project_arm(call c) {
 }
 
 // rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
-reference Parser::rename_arm(call c) {
-  param_cursor params(c.args, *this);
+result_reference Parser::rename_arm(call c) {
+  param_cursor params(c.args, parens);
   const std::string_view source_text = params.next();
   const std::string_view target = params.next();
   if (is_syntax_error(target)) throw unclosed(c);
@@ -375,22 +286,22 @@ reference Parser::rename_arm(call c) {
             std::string(target) + "\"",
         1, column_of(target)};
   }
-  param_cursor list(target.substr(open + 1), *this);
+  param_cursor list(target.substr(open + 1), parens);
   const std::vector<std::string_view> names = read_names(list, c);
   const table* source = resolve(parse(source_text), c);
   return at_call(c, [&] { return rename(target.substr(0, open), source, names); });
 }
 
 // select(A, condition): A is evaluated first, then the condition against A's table.
-reference Parser::select_arm(call c) {
+result_reference Parser::select_arm(call c) {
   const std::string_view condition = getparam(c.args, 1);
   const table* source = resolve(parse(getparam(c.args, 0)), c);
   return parseexpression(source, condition);
 }
 
-reference Parser::compare(call c, const table* source,
-                          int (Database::*filter)(const table*, std::string_view,
-                                                  std::string_view)) {
+result_reference Parser::compare(call c, const table* source,
+                                 int (Database::*filter)(const table*, std::string_view,
+                                                         std::string_view)) {
   const std::string_view left = getparam(c.args, 0);
   const std::string_view right = getparam(c.args, 1);
   return at_call(c, [&] { return (this->*filter)(source, left, right); });
@@ -398,7 +309,7 @@ reference Parser::compare(call c, const table* source,
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
 // difference, registering the five tables D1, D2, S, U and the result.
-reference Parser::intersect(call c, const table* first, const table* second) {
+result_reference Parser::intersect(call c, const table* first, const table* second) {
   return at_call(c, [&] {
     const table* only_first = Database::gettable(minus(first, second));
     const table* only_second = Database::gettable(minus(second, first));
@@ -420,7 +331,7 @@ std::vector<std::string_view> Parser::read_names(param_cursor& params, call c) c
 
 // Runs an operator of call `c`; a diagnostic it throws is placed at the call.
 template <class Operation>
-reference Parser::at_call(call c, Operation operation) {
+result_reference Parser::at_call(call c, Operation operation) {
   try {
     return {operation(), {}};
   } catch (diagnostic& fault) {
@@ -430,7 +341,7 @@ reference Parser::at_call(call c, Operation operation) {
   }
 }
 
-table* Parser::resolve(reference ref, call context) const {
+table* Parser::resolve(result_reference ref, call context) const {
   if (ref.index >= 0) return Database::gettable(ref.index);
   if (table* found = gettable(ref.text)) return found;
   throw unresolved(ref.text, context);
@@ -453,28 +364,4 @@ diagnostic Parser::unclosed(call c) const {
   return diagnostic{
       "Syntax error :D: the call \"" + std::string(c.name) + "(\" has no closing \")\"", 1,
       column_of(c.name)};
-}
-
-int Parser::column_of(std::string_view text) const {
-  const char* begin = expression.data();
-  if (text.data() < begin || text.data() > begin + expression.size()) return 0;
-  return static_cast<int>(text.data() - begin) + 1;
-}
-
-// Where the "(" at `open` in `text` is closed, or npos when `text` ends first. Texts cut from the
-// query use the table of matching parentheses, so that a scan never walks a nested call twice.
-size_t Parser::closing_paren(std::string_view text, size_t open) const {
-  const char* begin = expression.data();
-  if (!closing.empty() && text.data() >= begin &&
-      text.data() + text.size() <= begin + expression.size()) {
-    const auto offset = static_cast<size_t>(text.data() - begin);
-    const uint32_t close = closing[offset + open];
-    return close == k_unclosed || close >= offset + text.size() ? k_npos : close - offset;
-  }
-  size_t nesting = 0;
-  for (size_t i = open; i < text.size(); ++i) {
-    if (text[i] == '(') ++nesting;
-    if (text[i] == ')' && --nesting == 0) return i;
-  }
-  return k_npos;
 }

@@ -2,31 +2,34 @@
 // the query: function calls, their parameters, table references and select's conditions.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "big_allocator.h"
 #include "database.h"
 #include "diagnostic.h"
+#include "output_buffer.h"
+#include "paren_table.h"
 
 // What evaluating a query text gives: the index of the table that an operator registered, or a
 // table reference (a leaf of the query, or the syntax-error text) still to be resolved.
-struct reference {
+struct result_reference {
   int index = -1;  // the registered table, when 0 or more
   std::string_view text;
 };
+
+class param_cursor;
 
 class Parser : public Database {
  public:
   // The deepest nesting of calls (table functions and conditions) that a query may have.
   static constexpr int k_max_depth = 20000;
 
-  // Performs the whole run: echoes the input file's bytes, builds its tables, evaluates its query
-  // and writes the result table, or the diagnostics in its place, to `out`. Diagnostics name the
-  // file `input_name`. Throws std::system_error when writing to `out` fails.
+  // Performs the whole run: echoes the input with every line end written as CR LF, builds its
+  // tables, evaluates its query and writes the result table, or the diagnostics in its place, to
+  // `out`. Diagnostics name the file `input_name`. Throws std::system_error when writing to
+  // `out` fails.
   Parser(std::string_view input, std::ostream& out, std::string input_name);
 
   // The faults the run found, in the order found; empty after a clean run.
@@ -36,7 +39,7 @@ class Parser : public Database {
 
   // Evaluates a query text. A leaf comes back unchanged; a call gives the index of the table its
   // operator registered. Throws a diagnostic for a fault in the query.
-  reference parse(std::string_view text);
+  result_reference parse(std::string_view text);
   // Parameter k (from 0) of an argument text, trimmed: "" once the list has ended at its ")",
   // and "Syntax error :D" when the text ends before parameter k does.
   std::string_view getparam(std::string_view args, int k) const;
@@ -49,7 +52,7 @@ class Parser : public Database {
   const table* getresult();
   // Evaluates a condition of select against `source`. A leaf comes back unchanged; a call gives
   // the index of the table of the rows it keeps. Throws a diagnostic for a fault.
-  reference parseexpression(const table* source, std::string_view condition);
+  result_reference parseexpression(const table* source, std::string_view condition);
 
  private:
   // A function call cut from the query: the text before its first "(" and the text after it.
@@ -57,8 +60,6 @@ class Parser : public Database {
     std::string_view name;
     std::string_view args;
   };
-  class param_cursor;
-  class output_buffer;
   // Whether data lines go to a table: none before the first header line, a broken one after a
   // faulty header line.
   enum class block { none, open, broken };
@@ -70,32 +71,32 @@ class Parser : public Database {
 
   int readinput(std::string_view input, output_buffer& out);
   block starttable(std::string_view header, std::string_view rest, int number);
-  void addrows(row_batch& rows);
+  void add_batch(row_batch& rows);
   void setexpression(std::string_view query);
+  const table* evaluate_query();
   void writeresult(output_buffer& out);
 
   static call split_call(std::string_view text, size_t open);
-  reference combine(call c, int (Database::*operation)(const table*, const table*));
-  reference project_arm(call c);
-  reference rename_arm(call c);
-  reference select_arm(call c);
-  reference compare(call c, const table* source,
-                    int (Database::*filter)(const table*, std::string_view, std::string_view));
-  reference intersect(call c, const table* first, const table* second);
+  result_reference combine(call c, int (Database::*operation)(const table*, const table*));
+  result_reference project_arm(call c);
+  result_reference rename_arm(call c);
+  result_reference select_arm(call c);
+  result_reference compare(call c, const table* source,
+                           int (Database::*filter)(const table*, std::string_view,
+                                                   std::string_view));
+  result_reference intersect(call c, const table* first, const table* second);
   std::vector<std::string_view> read_names(param_cursor& params, call c) const;
   template <class Operation>
-  reference at_call(call c, Operation operation);
+  result_reference at_call(call c, Operation operation);
 
-  table* resolve(reference ref, call context) const;
+  table* resolve(result_reference ref, call context) const;
   diagnostic unresolved(std::string_view text, call context) const;
   diagnostic unclosed(call c) const;
-  int column_of(std::string_view text) const;
-  size_t closing_paren(std::string_view text, size_t open) const;
+  int column_of(std::string_view text) const { return parens.column_of(text); }
 
   std::string input_name;
   std::string expression;
-  big_vector<uint32_t> closing;  // per byte of the query: where the ")" closing a "(" there is
-  size_t nesting_depth = 0;      // the deepest nesting of parentheses in the query
+  paren_table parens;
   std::vector<diagnostic> diagnostics;
   int depth = 0;
 };

@@ -1,52 +1,25 @@
-// Header and data line syntax, row insertion with the duplicate test, and the printed form.
+// Header and data line syntax, row insertion with the duplicate test, value access, and views of
+// another table's rows.
 #include "table.h"
 
 #include <algorithm>
-#include <limits>
-#include <new>
+#include <numeric>
 
-#include "diagnostic.h"
+#include "table_printer.h"
 
 namespace {
 
 constexpr std::string_view k_int_type = "int";
-// Rows are split and hashed a batch at a time, so that the index slots of the rows a few places
-// ahead are already loading while a row is looked up.
-constexpr int k_batch = 64;
-constexpr size_t k_ahead = 8;
 
-// Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
-// are taken a batch at a time, so that the slots of `index` for the rows a few places ahead are
-// loading while visit looks up a row.
-template <class Hash, class Visit>
-void for_each_hashed(int count, const row_index& index, Hash hash_of, Visit visit) {
-  std::vector<uint64_t> hashes;
-  for (int first = 0; first < count; first += k_batch) {
-    const int end = std::min(first + k_batch, count);
-    hashes.clear();
-    for (int row = first; row < end; ++row) hashes.push_back(hash_of(row));
-    for (size_t i = 0; i < hashes.size(); ++i) {
-      if (i + k_ahead < hashes.size()) index.prefetch(hashes[i + k_ahead]);
-      visit(first + static_cast<int>(i), hashes[i]);
-    }
-  }
-}
-
-// The width text of a char type text: after its last "(", up to and not including its last
-// character ("char(10)" gives "10", "char" gives "cha").
-std::string_view width_text(std::string_view type) {
-  const size_t open = type.rfind('(');
+// The text after the first "(" of `text` (after its last "(" when `last`), up to and not
+// including its last character; when `text` holds no "(", the text without its last character.
+// This cuts the attribute list of a header line ("R(a int)" gives "a int") and the width text of
+// a type text ("char(10)" gives "10", "char" gives "cha").
+std::string_view inside_parens(std::string_view text, bool last) {
+  const size_t open = last ? text.rfind('(') : text.find('(');
   const size_t start = open == std::string_view::npos ? 0 : open + 1;
-  const size_t end = type.empty() ? 0 : type.size() - 1;
-  return start < end ? type.substr(start, end - start) : std::string_view{};
-}
-
-// The attribute list of a header line: after its first "(", up to and not including its last
-// character; the line without its last character when it holds no "(".
-std::string_view attribute_list(std::string_view header, size_t open) {
-  const size_t start = open == std::string_view::npos ? 0 : open + 1;
-  const size_t end = header.empty() ? 0 : header.size() - 1;
-  return start < end ? header.substr(start, end - start) : std::string_view{};
+  const size_t end = text.empty() ? 0 : text.size() - 1;
+  return start < end ? text.substr(start, end - start) : std::string_view{};
 }
 
 std::string quoted(std::string_view text) {
@@ -56,45 +29,27 @@ std::string quoted(std::string_view text) {
   return result;
 }
 
+// "table "R"", or "the table" for a table without a name.
+std::string table_called(std::string_view name) {
+  return name.empty() ? "the table" : "table " + quoted(name);
+}
+
 }  // namespace
-
-void text_list::reserve(size_t count, size_t total_bytes) {
-  ends.reserve(ends.size() + count);
-  bytes.reserve(bytes.size() + total_bytes);
-}
-
-void text_list::push_back(std::string_view text) {
-  if (bytes.size() + text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  ends.push_back(static_cast<uint32_t>(bytes.size()));
-}
-
-std::string_view text_list::operator[](size_t index) const {
-  const size_t start = index == 0 ? 0 : ends[index - 1];
-  return {bytes.data() + start, static_cast<size_t>(ends[index] - start)};
-}
 
 intcolp::intcolp() { intvector = std::make_unique<big_vector<int32_t>>(); }
 
 charcolp::charcolp() { charvector = std::make_unique<text_list>(); }
 
-void row_texts::clear() {
-  texts.clear();
-  digits_used = 0;
-}
-
-void row_texts::add(std::string_view text) { texts.push_back(text); }
-
-void row_texts::add(int32_t value) {
-  if (digits_used == digits.size()) digits.emplace_back();
-  texts.push_back(int_to_text(value, digits[digits_used++]));
+std::vector<int> column_range(int count) {
+  std::vector<int> columns(static_cast<size_t>(count));
+  std::iota(columns.begin(), columns.end(), 0);
+  return columns;
 }
 
 void table::build(std::string_view header) {
-  const size_t open = header.find('(');
-  name = header.substr(0, open);
+  name = header.substr(0, header.find('('));
   std::vector<std::string_view> declarations;
-  getcomp(attribute_list(header, open), declarations);
+  getcomp(inside_parens(header, false), declarations);
   if (declarations.size() == 1 && declarations[0].empty()) {
     throw diagnostic{"header line " + quoted(header) + " declares no attributes"};
   }
@@ -106,7 +61,7 @@ void table::build(std::string_view header) {
     }
     attrnames.emplace_back(declaration.substr(0, first_space));
     const std::string_view type = declaration.substr(declaration.rfind(' ') + 1);
-    attrtypes.emplace_back(type == k_int_type ? k_int_type : width_text(type));
+    attrtypes.emplace_back(type == k_int_type ? k_int_type : inside_parens(type, true));
   }
   createvectors();
 }
@@ -127,202 +82,73 @@ void table::reserve(size_t count, size_t bytes) {
       col.charvector->reserve(count, bytes);
     }
   }
-  index_rows();
-  index.reserve(static_cast<size_t>(rows) + count);
+  row_lookup.index_all(*this);
+  row_lookup.reserve(static_cast<size_t>(rows) + count);
 }
 
 void table::addline(std::string_view line) {
-  std::vector<diagnostic> faults = addlines(std::span(&line, 1));
-  if (!faults.empty()) throw std::move(faults[0]);
+  const std::vector<line_fault> faults = addlines(std::span(&line, 1));
+  if (!faults.empty()) throw diagnostic{faults[0].message};
 }
 
-std::vector<diagnostic> table::addlines(std::span<const std::string_view> lines) {
+std::vector<line_fault> table::addlines(std::span<const std::string_view> lines) {
   const auto width = static_cast<size_t>(getnumofcols());
-  std::vector<diagnostic> faults;
+  std::vector<line_fault> faults;
   std::vector<std::string_view> pieces;
   std::vector<std::string_view> values;
   std::vector<uint64_t> hashes;
-  index_rows();
-  const auto batch = static_cast<size_t>(k_batch);
+  const auto batch = static_cast<size_t>(k_hash_batch);
   for (size_t first = 0; first < lines.size(); first += batch) {
     values.clear();
     hashes.clear();
     for (size_t i = first; i < std::min(first + batch, lines.size()); ++i) {
       getcomp(lines[i], pieces);
       if (pieces.size() < width) {
-        faults.push_back(diagnostic{"the row has " + count_of(pieces.size(), "value") +
-                                    ", but table " + quoted(name) + " has " +
-                                    count_of(width, "attribute")});
-        faults.back().line = static_cast<int>(i);
+        faults.push_back({i, "the row has " + count_of(pieces.size(), "value") + ", but table " +
+                                 quoted(name) + " has " + count_of(width, "attribute")});
         continue;
       }
       values.insert(values.end(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(width));
-      hashes.push_back(hash_of(pieces));
+      hashes.push_back(hash_of(pieces, width));
     }
-    insert_batch(values, hashes);
+    addlines(values, hashes);
   }
   return faults;
 }
 
-void table::addrows(const table& source, std::span<const int> columns) {
-  index_rows();
-  if (!hastypesof(source, columns)) {
-    add_texts_of(source, columns);
-    return;
-  }
-  // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
-  bool whole_rows = columns.size() == static_cast<size_t>(source.getnumofcols());
-  for (size_t i = 0; whole_rows && i < columns.size(); ++i) {
-    whole_rows = columns[i] == static_cast<int>(i);
-  }
-  for_each_hashed(
-      source.getnumofrows(), index,
-      [&](int row) {
-        return whole_rows ? uint64_t{source.fingerprint(row)} : source.hash_of(row, columns);
-      },
-      [&](int row, uint64_t hash) { insert_from(source, row, columns, hash); });
-}
-
-row_ids table::rowsnotin(const table& other) const {
-  other.index_rows();
-  const std::vector<int> columns = column_range(other.getnumofcols());
-  const bool whole_rows = other.getnumofcols() == getnumofcols();
-  row_ids kept;
-  kept.reserve(static_cast<size_t>(rows));
-  for_each_hashed(
-      rows, other.index,
-      [&](int row) { return whole_rows ? uint64_t{fingerprint(row)} : hash_of(row, columns); },
-      [&](int row, uint64_t hash) {
-        const auto equal = [&](uint32_t theirs) {
-          return other.sameforms(static_cast<int>(theirs), *this, row, columns);
-        };
-        if (other.index.find(hash, equal) < 0) kept.push_back(rowid(row));
-      });
-  return kept;
-}
-
 void table::addline(std::span<const std::string_view> values) {
-  index_rows();
-  insert(values, hash_of(values));
+  row_lookup.index_all(*this);
+  insert(values, hash_of(values, static_cast<size_t>(getnumofcols())));
 }
 
-// Adds the text forms of `source`'s values at `columns` as rows, as addline would.
-void table::add_texts_of(const table& source, std::span<const int> columns) {
-  row_texts batch;
-  std::vector<uint64_t> hashes;
-  for (int first = 0; first < source.getnumofrows(); first += k_batch) {
-    batch.clear();
-    hashes.clear();
-    const int end = std::min(first + k_batch, source.getnumofrows());
-    for (int row = first; row < end; ++row) {
-      for (int column : columns) source.getvalue(row, column, batch);
-      hashes.push_back(hash_of(batch.values().last(columns.size())));
-    }
-    insert_batch(batch.values(), hashes);
-  }
-}
-
-// Adds rows given as groups of getnumofcols() values, with their hashes, as addline would.
-void table::insert_batch(std::span<const std::string_view> values,
-                         std::span<const uint64_t> hashes) {
+void table::addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes) {
+  row_lookup.index_all(*this);
   const auto width = static_cast<size_t>(getnumofcols());
   for (size_t row = 0; row < hashes.size(); ++row) {
-    if (row + k_ahead < hashes.size()) index.prefetch(hashes[row + k_ahead]);
+    if (row + k_prefetch_ahead < hashes.size()) {
+      row_lookup.lookup().prefetch(hashes[row + k_prefetch_ahead]);
+    }
     insert(values.subspan(row * width, width), hashes[row]);
   }
 }
 
 // Adds the row with these values, whose hash is `hash`, unless the index finds it.
 void table::insert(std::span<const std::string_view> values, uint64_t hash) {
-  if (find_row(hash, values) >= 0) return;
-  const bool stored_as_given = store(values);
+  if (row_lookup.find(*this, hash, values) >= 0) return;
+  const bool stored_as_given = store_values(values);
   const int row = rows - 1;
   // Converted or cut values may make the row equal to a stored one after all.
-  const uint64_t stored_hash = stored_as_given ? hash : hash_of_row(row);
-  if (!stored_as_given && find_held_row(stored_hash, static_cast<uint32_t>(row)) >= 0) {
-    unique = false;
+  const uint64_t stored_hash = stored_as_given ? hash : hash_of(*this, row);
+  if (!stored_as_given && row_lookup.find_stored(*this, stored_hash, row) >= 0) {
+    duplicate_free = false;
   }
-  index.add(stored_hash, static_cast<uint32_t>(row));
-}
-
-// Adds row `row` of `source`, whose values at `columns` have this table's types, unless the index
-// finds a row with the same text forms.
-void table::insert_from(const table& source, int row, std::span<const int> columns, uint64_t hash) {
-  const auto equal = [&](uint32_t mine) {
-    return sameforms(static_cast<int>(mine), source, row, columns);
-  };
-  if (index.find(hash, equal) >= 0) return;
-  append_values(source, row, columns, 0);
-  count_row();
-  index.add(hash, static_cast<uint32_t>(rows - 1));
+  row_lookup.add(stored_hash, static_cast<uint32_t>(row));
 }
 
 bool table::isexistrow(std::span<const std::string_view> values) const {
-  index_rows();
-  return find_row(hash_of(values), values) >= 0;
+  row_lookup.index_all(*this);
+  return row_lookup.find(*this, hash_of(values, static_cast<size_t>(getnumofcols())), values) >= 0;
 }
-
-void table::copyrows(const table& source) {
-  const std::vector<int> columns = column_range(source.getnumofcols());
-  if (rows > 0 || indexed || !source.isunique()) {
-    addrows(source, columns);
-    return;
-  }
-  for (int row = 0; row < source.getnumofrows(); ++row) {
-    append_values(source, row, columns, 0);
-    count_row();
-  }
-  if (!source.base && source.indexed) {
-    index = source.index;
-    indexed = true;
-  }
-}
-
-void table::addproduct(const table& first, const table& second) {
-  // Rows of two tables without equal rows pair up into rows that all differ.
-  const bool all_differ = rows == 0 && !indexed && first.isunique() && second.isunique();
-  const std::vector<int> first_columns = column_range(first.getnumofcols());
-  const std::vector<int> second_columns = column_range(second.getnumofcols());
-  row_texts row;
-  for (int a = 0; a < first.getnumofrows(); ++a) {
-    for (int b = 0; b < second.getnumofrows(); ++b) {
-      if (all_differ) {
-        append_values(first, a, first_columns, 0);
-        append_values(second, b, second_columns, first_columns.size());
-        count_row();
-        continue;
-      }
-      row.clear();
-      first.getline(a, row);
-      second.getline(b, row);
-      addline(row.values());
-    }
-  }
-}
-
-void table::takerows(const table& source, row_ids taken) {
-  base = &source.holder();
-  if (base->isunique()) {
-    rowids = std::move(taken);
-    rows = static_cast<int>(rowids.size());
-    return;
-  }
-  indexed = true;
-  for (uint32_t held_row : taken) {
-    const uint64_t hash = base->fingerprint(static_cast<int>(held_row));
-    if (find_held_row(hash, held_row) >= 0) continue;
-    rowids.push_back(held_row);
-    index.add(hash, static_cast<uint32_t>(rows++));
-  }
-}
-
-bool table::isunique() const { return unique; }
-
-bool table::sharesrows(const table& other) const {
-  return &holder() == &other.holder() && holder().isunique();
-}
-
-size_t table::rowidcount() const { return static_cast<size_t>(holder().rows); }
 
 void table::getcomp(std::string_view text, std::vector<std::string_view>& pieces) {
   pieces.clear();
@@ -341,192 +167,107 @@ std::string_view table::trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
-int table::getnumofrows() const { return rows; }
-
-std::vector<int> column_range(int count) {
-  std::vector<int> columns(static_cast<size_t>(count));
-  for (int column = 0; column < count; ++column) columns[column] = column;
-  return columns;
-}
-
-int table::getnumofcols() const { return static_cast<int>(attrnames.size()); }
-
-bool table::isint(int column) const { return holder().cols[column].intvector != nullptr; }
-
-std::string_view table::getvalue(int row, int column, int_digits& digits) const {
-  const colp& col = holder().cols[column];
-  if (col.intvector) return int_to_text((*col.intvector)[rowid(row)], digits);
-  return (*col.charvector)[rowid(row)];
-}
-
 void table::getvalue(int row, int column, row_texts& out) const {
-  const colp& col = holder().cols[column];
+  const colp& col = store().cols[column];
   if (col.intvector) {
-    out.add((*col.intvector)[rowid(row)]);
+    out.add((*col.intvector)[stored_row(row)]);
   } else {
-    out.add((*col.charvector)[rowid(row)]);
+    out.add((*col.charvector)[stored_row(row)]);
   }
 }
 
 void table::getline(int row, row_texts& out) const {
-  for (int column = 0; column < static_cast<int>(holder().cols.size()); ++column) {
+  for (int column = 0; column < static_cast<int>(store().cols.size()); ++column) {
     getvalue(row, column, out);
   }
 }
 
 std::string table::gettabledata() const {
   std::string text;
-  printheader(text);
-  text += '\n';
-  for (int row = 0; row < rows; ++row) {
-    printrow(row, text);
-    text += '\n';
-  }
+  print_table(*this, "\n", text, [](std::string&) {});
   return text;
 }
 
-void table::printheader(std::string& out) const {
-  out += name;
-  printattributes(out);
+void table::add_row_of(const table& source, int row, std::span<const int> columns, uint64_t hash) {
+  const auto same = [&](uint32_t mine) {
+    return same_forms(*this, static_cast<int>(mine), source, row, columns);
+  };
+  if (row_lookup.find_if(hash, same) >= 0) return;
+  append_values(source, row, columns, 0);
+  end_row();
+  row_lookup.add(hash, static_cast<uint32_t>(rows - 1));
 }
 
-void table::printattributes(std::string& out) const {
-  out += '(';
-  for (size_t i = 0; i < attrnames.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += attrnames[i];
-    if (attrtypes[i] == k_int_type) {
-      out += " int";
+void table::append_values(const table& source, int row, std::span<const int> columns,
+                          size_t first_column) {
+  const table& values = source.store();
+  const uint32_t stored = source.stored_row(row);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const colp& from = values.cols[columns[i]];
+    if (from.intvector) {
+      cols[first_column + i].intvector->push_back((*from.intvector)[stored]);
     } else {
-      out += " char(";
-      out += attrtypes[i];
-      out += ')';
+      push_text(first_column + i, (*from.charvector)[stored]);
     }
   }
-  out += ')';
 }
 
-void table::printrow(int row, std::string& out) const {
-  int_digits digits;
-  for (int column = 0; column < getnumofcols(); ++column) {
-    if (column > 0) out += ',';
-    out += getvalue(row, column, digits);
+void table::end_row() {
+  if (rows == k_max_rows) {
+    throw diagnostic{table_called(name) + " would hold more than " + std::to_string(k_max_rows) +
+                     " rows"};
   }
+  ++rows;
 }
 
-const std::vector<std::string>& table::getattrnames() const { return attrnames; }
-
-const std::vector<std::string>& table::getattrtypes() const { return attrtypes; }
-
-void table::setattrnames(std::vector<std::string> names) { attrnames = std::move(names); }
-
-void table::setattrtypes(std::vector<std::string> types) { attrtypes = std::move(types); }
-
-const std::string& table::getname() const { return name; }
-
-void table::setname(std::string new_name) { name = std::move(new_name); }
-
-uint64_t table::hash_of(std::span<const std::string_view> values) const {
-  uint64_t hash = k_row_hash_seed;
-  for (int column = 0; column < getnumofcols(); ++column) hash = hash_text(values[column], hash);
-  return hash;
-}
-
-uint64_t table::hash_of_row(int row) const {
-  uint64_t hash = k_row_hash_seed;
-  int_digits digits;
-  for (int column = 0; column < getnumofcols(); ++column) {
-    hash = hash_text(getvalue(row, column, digits), hash);
-  }
-  return hash;
-}
-
-// The hash of the text forms of `row` at `columns`, as hash_of gives it for those texts.
-uint64_t table::hash_of(int row, std::span<const int> columns) const {
-  uint64_t hash = k_row_hash_seed;
-  int_digits digits;
-  for (int column : columns) hash = hash_text(getvalue(row, column, digits), hash);
-  return hash;
-}
-
-uint32_t table::fingerprint(int row) const {
-  if (base) return base->fingerprint(static_cast<int>(rowids[row]));
-  if (fingerprints.size() != static_cast<size_t>(rows)) take_fingerprints();
-  return fingerprints[row];
-}
-
-// Fills `fingerprints` for all rows: from the index, which holds them, or by hashing the rows.
-void table::take_fingerprints() const {
-  if (indexed) {
-    index.fingerprints(fingerprints);
+void table::view_rows(const table& source, row_ids ids) {
+  viewed = &source.store();
+  if (viewed->is_duplicate_free()) {
+    viewed_rows = std::move(ids);
+    rows = static_cast<int>(viewed_rows.size());
     return;
   }
-  fingerprints.clear();
-  fingerprints.reserve(static_cast<size_t>(rows));
-  for (int row = 0; row < rows; ++row) {
-    fingerprints.push_back(static_cast<uint32_t>(hash_of_row(row)));
+  row_lookup.index_all(*this);
+  for (uint32_t stored : ids) {
+    const uint64_t hash = viewed->fingerprint(static_cast<int>(stored));
+    if (row_lookup.find_stored(*this, hash, stored) >= 0) continue;
+    viewed_rows.push_back(stored);
+    row_lookup.add(hash, static_cast<uint32_t>(rows++));
   }
 }
 
-bool table::hastypesof(const table& source, std::span<const int> columns) const {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (attrtypes[i] != source.attrtypes[columns[i]]) return false;
+void table::copy_index_of(const table& source) {
+  if (source.viewed == nullptr && source.row_lookup.is_indexed()) {
+    row_lookup.copy_index(source.row_lookup);
   }
-  return true;
 }
 
-bool table::sameforms(int row, const table& other, int other_row,
-                      std::span<const int> columns) const {
-  int_digits mine;
-  int_digits theirs;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const int column = static_cast<int>(i);
-    const bool equal =
-        isint(column) && other.isint(columns[i])
-            ? getint(row, column) == other.getint(other_row, columns[i])
-            : getvalue(row, column, mine) == other.getvalue(other_row, columns[i], theirs);
+bool table::same_stored(uint32_t a, uint32_t b) const {
+  for (const colp& col : cols) {
+    const bool equal = col.intvector ? (*col.intvector)[a] == (*col.intvector)[b]
+                                     : (*col.charvector)[a] == (*col.charvector)[b];
     if (!equal) return false;
   }
   return true;
 }
 
-int64_t table::find_row(uint64_t hash, std::span<const std::string_view> values) const {
-  return index.find(hash, [&](uint32_t row) {
-    int_digits digits;
-    for (int column = 0; column < getnumofcols(); ++column) {
-      if (getvalue(static_cast<int>(row), column, digits) != values[column]) return false;
-    }
-    return true;
-  });
+bool table::shares_rows_with(const table& other) const {
+  return &store() == &other.store() && store().is_duplicate_free();
 }
 
-// A row whose values equal those of row `held_row` of the holder, found through the index.
-int64_t table::find_held_row(uint64_t hash, uint32_t held_row) const {
-  const table& values = holder();
-  return index.find(hash, [&](uint32_t row) {
-    const uint32_t candidate = rowid(static_cast<int>(row));
-    for (const colp& col : values.cols) {
-      const bool equal = col.intvector
-                             ? (*col.intvector)[candidate] == (*col.intvector)[held_row]
-                             : (*col.charvector)[candidate] == (*col.charvector)[held_row];
-      if (!equal) return false;
-    }
-    return true;
-  });
+const row_set& table::indexed_rows() const {
+  row_lookup.index_all(*this);
+  return row_lookup;
 }
 
-void table::index_rows() const {
-  if (indexed) return;
-  index.reserve(static_cast<size_t>(rows));
-  for_each_hashed(
-      rows, index, [&](int row) { return uint64_t{fingerprint(row)}; },
-      [&](int row, uint64_t hash) { index.add(hash, static_cast<uint32_t>(row)); });
-  indexed = true;
+uint32_t table::fingerprint(int row) const {
+  if (viewed != nullptr) return viewed->fingerprint(static_cast<int>(viewed_rows[row]));
+  return row_lookup.fingerprint(*this, row);
 }
 
 // Appends the row's values, converted for their attributes; true when every stored value's text
 // form is the text it was given, so that the row hashes as the given texts did.
-bool table::store(std::span<const std::string_view> values) {
+bool table::store_values(std::span<const std::string_view> values) {
   bool as_given = true;
   for (size_t column = 0; column < cols.size(); ++column) {
     std::string_view text = values[column];
@@ -534,38 +275,21 @@ bool table::store(std::span<const std::string_view> values) {
       bool canonical = false;
       cols[column].intvector->push_back(text_to_int(text, canonical));
       as_given = as_given && canonical;
-    } else {
-      const int32_t width = widths[column];
-      if (width >= 0 && text.size() > static_cast<size_t>(width)) {
-        text = text.substr(0, width);
-        as_given = false;
-      }
-      cols[column].charvector->push_back(text);
+      continue;
     }
+    const int32_t width = widths[column];
+    if (width >= 0 && text.size() > static_cast<size_t>(width)) {
+      text = text.substr(0, width);
+      as_given = false;
+    }
+    push_text(column, text);
   }
-  count_row();
+  end_row();
   return as_given;
 }
 
-// Appends the values of `source` at `columns` in a row to this table's columns from
-// `first_column` on, which have their types.
-void table::append_values(const table& source, int row, std::span<const int> columns,
-                          size_t first_column) {
-  const table& values = source.holder();
-  const uint32_t held_row = source.rowid(row);
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const colp& from = values.cols[columns[i]];
-    const colp& to = cols[first_column + i];
-    if (from.intvector) {
-      to.intvector->push_back((*from.intvector)[held_row]);
-    } else {
-      to.charvector->push_back((*from.charvector)[held_row]);
-    }
-  }
-}
-
-// Counts a row whose values have been appended to the columns.
-void table::count_row() {
-  if (rows == std::numeric_limits<int>::max()) throw std::bad_alloc();
-  ++rows;
+void table::push_text(size_t column, std::string_view text) {
+  if (cols[column].charvector->push_back(text)) return;
+  throw diagnostic{table_called(name) + " would hold more than 4 GiB of text in attribute " +
+                   quoted(attrnames[column])};
 }

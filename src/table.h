@@ -1,9 +1,9 @@
-// One relation: its name, typed attributes and rows, with the text syntax of header lines,
-// data lines and the printed form. Rows are kept as a set of value texts.
+// One relation: its name, typed attributes and rows, with the text syntax of header lines and
+// data lines, row insertion under set semantics, and access to values as text. A table either
+// stores its values in column stores or is a view of rows that another table stores.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,26 +13,8 @@
 #include "big_allocator.h"
 #include "diagnostic.h"
 #include "number.h"
-#include "row_index.h"
-
-// The column positions 0 to count - 1.
-std::vector<int> column_range(int count);
-
-// Row numbers, as table::rowid gives them.
-using row_ids = big_vector<uint32_t>;
-
-// A growable list of texts kept in one block of bytes, at most 4 GiB of them (more throws
-// std::bad_alloc).
-class text_list {
- public:
-  void reserve(size_t count, size_t total_bytes);
-  void push_back(std::string_view text);
-  std::string_view operator[](size_t index) const;
-
- private:
-  big_vector<char> bytes;
-  big_vector<uint32_t> ends;  // ends[i]: where text i stops in `bytes`
-};
+#include "row_set.h"
+#include "value_store.h"
 
 // The value store of one attribute: exactly one of the two lists is set.
 struct colp {
@@ -50,23 +32,14 @@ struct charcolp : colp {
   charcolp();
 };
 
-// A row on its way between tables, as value texts. The texts of int values live in the object
-// itself, so the views stay valid until clear().
-class row_texts {
- public:
-  void clear();
-  void add(std::string_view text);
-  void add(int32_t value);
-  std::span<const std::string_view> values() const { return texts; }
-
- private:
-  std::vector<std::string_view> texts;
-  std::deque<int_digits> digits;  // a deque never moves the digits that views point to
-  size_t digits_used = 0;
-};
+// The column positions 0 to count - 1.
+std::vector<int> column_range(int count);
 
 class table {
  public:
+  // The most rows a table holds; one more throws a diagnostic.
+  static constexpr int k_max_rows = INT32_MAX;
+
   // Sets the name and attributes from a header line such as "R(a int, b char(10))" and creates
   // the column stores. Throws a diagnostic when the attribute list is empty or a declaration
   // lacks the space between its name and its type.
@@ -82,53 +55,21 @@ class table {
   // fewer values than the table has attributes.
   void addline(std::string_view line);
 
-  // Adds data lines as rows, in order, as addline(line) does one at a time. Returns the
-  // diagnostic of each line with too few values, with `line` set to its position in `lines`.
-  std::vector<diagnostic> addlines(std::span<const std::string_view> lines);
+  // Adds data lines as rows, in order, as addline(line) does one at a time; a line with too few
+  // values is left out and reported in the result, by its position in `lines`.
+  std::vector<line_fault> addlines(std::span<const std::string_view> lines);
 
   // Adds the row unless the duplicate test finds it. `values` holds at least getnumofcols()
   // texts; ints are stored as atoi converts them, char values cut to their width.
   void addline(std::span<const std::string_view> values);
 
+  // Adds rows given as consecutive groups of getnumofcols() value texts, with the hash of each
+  // group (hash_of), as addline would add them one at a time.
+  void addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes);
+
   // The duplicate test: true when a stored row's text forms equal `values` at every attribute
   // position. `values` holds at least getnumofcols() texts.
   bool isexistrow(std::span<const std::string_view> values) const;
-
-  // Adds, for each row of `source`, the text forms of its values at `columns` (one position per
-  // attribute of this table) as a row, as addline would.
-  void addrows(const table& source, std::span<const int> columns);
-
-  // Adds every row of `source`, whose attribute types are this table's, as addline would; the
-  // values are copied as they are stored when no duplicate test is needed.
-  void copyrows(const table& source);
-
-  // The rowid() numbers of the rows that `other` does not hold, by the duplicate test of `other`
-  // (over its attributes, which are no more than this table's), in row order.
-  row_ids rowsnotin(const table& other) const;
-
-  // Adds every row of `first` joined with every row of `second`, first's rows in the outer loop,
-  // as addline would. This table's types are first's followed by second's.
-  void addproduct(const table& first, const table& second);
-
-  // Makes this table, which has no rows and no column stores, hold the rows that `ids` (different
-  // numbers, as rowid() gives them for `source` or a table sharing its values) name, in that
-  // order, without copying them; a row whose text forms equal an earlier one's is dropped, as
-  // addline would drop it. `source` has this table's types.
-  void takerows(const table& source, row_ids ids);
-
-  // True when no two rows have equal text forms.
-  bool isunique() const;
-  // True when the rows of both tables are rows of one table without two equal rows, so that two
-  // of their rows are equal exactly when rowid() gives the same number.
-  bool sharesrows(const table& other) const;
-  // True when the text forms of `row` equal, column by column, those of `other_row` of `other`
-  // at `columns`.
-  bool sameforms(int row, const table& other, int other_row, std::span<const int> columns) const;
-  // The number of `row` in the table that holds its values: the table itself, or the one whose
-  // rows it took.
-  uint32_t rowid(int row) const { return base ? rowids[row] : static_cast<uint32_t>(row); }
-  // How many numbers rowid() may give: the row count of the table that holds the values.
-  size_t rowidcount() const;
 
   // Splits `text` at commas into `pieces`, each trimmed. A comma at position 0 belongs to the
   // first piece; there is always at least one piece.
@@ -137,70 +78,86 @@ class table {
   // `text` without its leading and trailing spaces (only byte 0x20).
   static std::string_view trim(std::string_view text);
 
-  int getnumofrows() const;
-  int getnumofcols() const;
-  bool isint(int column) const;
+  int getnumofrows() const { return rows; }
+  int getnumofcols() const { return static_cast<int>(attrnames.size()); }
+  bool isint(int column) const { return store().cols[column].intvector != nullptr; }
 
   // The value of an int attribute.
   int32_t getint(int row, int column) const {
-    return (*holder().cols[column].intvector)[rowid(row)];
+    return (*store().cols[column].intvector)[stored_row(row)];
   }
-  // The text form of a stored value; an int is written into `digits`.
-  std::string_view getvalue(int row, int column, int_digits& digits) const;
-  // Appends the text form of a stored value to `out`.
+  // The text form of a value; an int is written into `digits`.
+  std::string_view getvalue(int row, int column, int_digits& digits) const {
+    const colp& col = store().cols[column];
+    if (col.intvector) return int_to_text((*col.intvector)[stored_row(row)], digits);
+    return (*col.charvector)[stored_row(row)];
+  }
+  // Appends the text form of a value to `out`.
   void getvalue(int row, int column, row_texts& out) const;
   // Appends the text forms of a row's values, in attribute order, to `out`.
   void getline(int row, row_texts& out) const;
 
   // The printed form: the header line and one line per row, each ended by "\n".
   std::string gettabledata() const;
-  // Appends the header line, without line end: "R(a int, b char(10))".
-  void printheader(std::string& out) const;
-  // Appends the attributes as the header line lists them: "(a int, b char(10))".
-  void printattributes(std::string& out) const;
-  // Appends a row's text forms joined by ",", without line end.
-  void printrow(int row, std::string& out) const;
 
-  const std::vector<std::string>& getattrnames() const;
-  const std::vector<std::string>& getattrtypes() const;
-  void setattrnames(std::vector<std::string> names);
-  void setattrtypes(std::vector<std::string> types);
-  const std::string& getname() const;
-  void setname(std::string new_name);
+  const std::vector<std::string>& getattrnames() const { return attrnames; }
+  const std::vector<std::string>& getattrtypes() const { return attrtypes; }
+  void setattrnames(std::vector<std::string> names) { attrnames = std::move(names); }
+  void setattrtypes(std::vector<std::string> types) { attrtypes = std::move(types); }
+  const std::string& getname() const { return name; }
+  void setname(std::string new_name) { name = std::move(new_name); }
 
- private:
-  // The table that holds the values: this one, or the one this table takes its rows from.
-  const table& holder() const { return base ? *base : *this; }
+  // Row storage, for the operators' row-moving loops.
 
-  uint64_t hash_of(std::span<const std::string_view> values) const;
-  uint64_t hash_of(int row, std::span<const int> columns) const;
-  uint64_t hash_of_row(int row) const;
-  uint32_t fingerprint(int row) const;
-  void take_fingerprints() const;
-  bool hastypesof(const table& source, std::span<const int> columns) const;
-  void add_texts_of(const table& source, std::span<const int> columns);
-  void insert_from(const table& source, int row, std::span<const int> columns, uint64_t hash);
-  int64_t find_row(uint64_t hash, std::span<const std::string_view> values) const;
-  int64_t find_held_row(uint64_t hash, uint32_t row) const;
-  void insert_batch(std::span<const std::string_view> values, std::span<const uint64_t> hashes);
-  void insert(std::span<const std::string_view> values, uint64_t hash);
-  void index_rows() const;
-  bool store(std::span<const std::string_view> values);
+  // Adds row `row` of `source`, whose values at `columns` have this table's types, unless a row
+  // with the same text forms is present; `hash` is hash_of(source, row, columns).
+  void add_row_of(const table& source, int row, std::span<const int> columns, uint64_t hash);
+  // Appends the values of `row` of `source` at `columns`, which have the types of this table's
+  // columns from `first_column` on, without a duplicate test; end_row() completes the row.
   void append_values(const table& source, int row, std::span<const int> columns,
                      size_t first_column);
-  void count_row();
+  // Counts a row whose values append_values has appended to every column.
+  void end_row();
+  // Makes this table, which has no rows and no column stores, a view of the rows of the table
+  // that stores `source`'s values, numbered by `ids` (stored_row numbers, all different), in that
+  // order; a row whose text forms equal an earlier one's is left out, as addline would.
+  void view_rows(const table& source, row_ids ids);
+
+  // Takes the duplicate test's index of `source`, when it has one, for this table, which holds
+  // exactly source's rows in source's order.
+  void copy_index_of(const table& source);
+
+  // The table that stores this table's values: the table itself, or the one it is a view of.
+  const table& store() const { return viewed != nullptr ? *viewed : *this; }
+  // The number of `row` in store().
+  uint32_t stored_row(int row) const {
+    return viewed != nullptr ? viewed_rows[row] : static_cast<uint32_t>(row);
+  }
+  // True when rows `a` and `b` of this table, which stores its values, hold equal values.
+  bool same_stored(uint32_t a, uint32_t b) const;
+  // True when no two rows have equal text forms.
+  bool is_duplicate_free() const { return duplicate_free; }
+  // True when both tables show rows of one store without two equal rows, so that two of their
+  // rows are equal exactly when stored_row gives the same number.
+  bool shares_rows_with(const table& other) const;
+  // The duplicate test's index of this table's rows, built on first use.
+  const row_set& indexed_rows() const;
+  // The low 32 bits of hash_of(*this, row).
+  uint32_t fingerprint(int row) const;
+
+ private:
+  void insert(std::span<const std::string_view> values, uint64_t hash);
+  bool store_values(std::span<const std::string_view> values);
+  void push_text(size_t column, std::string_view text);
 
   std::string name;
   std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute
   std::vector<std::string> attrnames;
-  std::vector<colp> cols;       // empty when the rows are taken from another table
-  std::vector<int32_t> widths;  // per attribute: atoi of the width text (unused for int)
-  const table* base = nullptr;  // the table that holds the values of taken rows
-  row_ids rowids;               // with `base`: row r is row rowids[r] of base
+  std::vector<colp> cols;         // empty in a view
+  std::vector<int32_t> widths;    // per attribute: atoi of the width text (unused for int)
+  const table* viewed = nullptr;  // in a view: the table that stores the values
+  row_ids viewed_rows;            // in a view: row r is row viewed_rows[r] of `viewed`
   int rows = 0;
-  bool unique = true;
-  mutable row_index index;  // built on the first duplicate test, then kept up to date
-  mutable bool indexed = false;
-  // The low 32 bits of the hash of each row's text forms, once they have been needed.
-  mutable big_vector<uint32_t> fingerprints;
+  bool duplicate_free = true;
+  mutable row_set row_lookup;
 };

@@ -15,7 +15,7 @@ class DatabaseTest : public testing::Test {
  protected:
   const table* add(std::string_view header, std::initializer_list<std::string_view> data = {}) {
     db.addtable(header);
-    EXPECT_TRUE(db.addline(std::vector<std::string_view>(data)).empty());
+    EXPECT_TRUE(db.addlines(std::vector<std::string_view>(data)).empty());
     return db.gettable(db.getnumoftables() - 1);
   }
   lines printed(int index) const { return printed_lines(*db.gettable(index)); }
@@ -121,15 +121,6 @@ TEST_F(DatabaseTest, RenameNamesTheCopyAndItsAttributes) {
               db.rename("T", r, names{"x", "y", "z"});
             }),
             "rename: 3 names for 2 attributes");
-}
-
-TEST_F(DatabaseTest, GetindexFindsTheFirstEqualName) {
-  const std::vector<std::string> names{"a", "b", "a", "B "};
-  EXPECT_EQ(Database::getindex(names, "a"), 0);
-  EXPECT_EQ(Database::getindex(names, "b"), 1);
-  EXPECT_EQ(Database::getindex(names, "B "), 3);
-  EXPECT_EQ(Database::getindex(names, "B"), -1);
-  EXPECT_EQ(Database::getindex(names, ""), -1);
 }
 
 TEST_F(DatabaseTest, FiltersResolveOperandsPerRow) {

@@ -73,19 +73,6 @@ TEST(Getparam, CutsParametersAsDefined) {
   }
 }
 
-TEST(Isnumber, AcceptsOnlyCanonicalInts) {
-  const struct {
-    const char* text;
-    bool number;
-  } cases[] = {
-      {"0", true},           {"7", true},           {"-12", true},         {"2147483647", true},
-      {"-2147483648", true}, {"2147483648", false}, {"4294967297", false}, {"007", false},
-      {"+1", false},         {"-0", false},         {"", false},           {" 1", false},
-      {"1 ", false},         {"1a", false},         {"abc", false},        {"-", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Parser::isnumber(c.text), c.number) << c.text;
-}
-
 TEST(Evaluation, TableReferencesAndOrderGiveTheDefinedTables) {
   const struct {
     const char* query;
@@ -215,7 +202,9 @@ TEST(Evaluation, NestingIsLimited) {
 TEST(Evaluation, ASyntaxErrorTextNamesATableOfThatName) {
   const run_result run = run_input("union(R, S\n\nSyntax error :D(a int)\n3\n\nR(a int)\n1\n");
   EXPECT_EQ(run.diagnostics, std::vector<std::string>{});
-  EXPECT_NE(run.output.find("\r\n(a int)\r\n1\r\n3\r\n\r\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output,
+            "union(R, S\r\n\r\nSyntax error :D(a int)\r\n3\r\n\r\nR(a int)\r\n1\r\n\r\n"
+            "(a int)\r\n1\r\n3\r\n\r\n");
 }
 
 TEST(RunDriver, InputFaultsAreAllReportedInFileOrder) {

@@ -1,0 +1,20 @@
+// RLIMIT_AS from the machine's physical memory.
+#include "memory_limit.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+void limit_memory() {
+#ifndef RELALG_SANITIZE
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  struct rlimit limit;
+  if (pages <= 0 || page_size <= 0 || getrlimit(RLIMIT_AS, &limit) != 0) return;
+  // The evaluator's stack is reserved whole; leave room for it beside the memory itself.
+  const auto bound =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(page_size) + (rlim_t{1} << 29);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bound) return;
+  limit.rlim_cur = bound;
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}

@@ -1,0 +1,32 @@
+// The parameters of a call's argument text, cut one after another.
+#pragma once
+
+#include <string_view>
+
+#include "paren_table.h"
+
+// The text that stands for a parameter that runs to the end of the argument text. The cursor
+// returns a view of this very constant, and is_syntax_error tells it apart by its address, so
+// that a table literally named "Syntax error :D" can still be referred to by name.
+inline constexpr std::string_view k_syntax_error = "Syntax error :D";
+
+// True when `text` is the syntax-error text that the cursor returned, not a copy of its letters.
+inline bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
+
+// The parameters of an argument text, numbered as Parser::getparam numbers them: split at commas
+// outside nested parentheses, up to the ")" that ends the list.
+class param_cursor {
+ public:
+  param_cursor(std::string_view args, const paren_table& parens) : args(args), parens(parens) {}
+
+  // The next parameter, trimmed. After the ")" that ends the list, "" (placed at that ")");
+  // once the text has ended inside a parameter, k_syntax_error.
+  std::string_view next();
+
+ private:
+  std::string_view args;
+  const paren_table& parens;
+  size_t position = 0;
+  bool ended = false;
+  bool ran_out = false;
+};

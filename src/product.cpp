@@ -1,0 +1,41 @@
+// product: every row of the first table joined with every row of the second.
+#include "database.h"
+
+namespace {
+
+// The attribute names (or types) of `first` followed by those of `second`.
+std::vector<std::string> joined(const std::vector<std::string>& first,
+                                const std::vector<std::string>& second) {
+  std::vector<std::string> both = first;
+  both.insert(both.end(), second.begin(), second.end());
+  return both;
+}
+
+}  // namespace
+
+int Database::product(const table* first, const table* second) {
+  auto result = std::make_unique<table>();
+  result->setattrnames(joined(first->getattrnames(), second->getattrnames()));
+  result->setattrtypes(joined(first->getattrtypes(), second->getattrtypes()));
+  result->createvectors();
+  // Rows of two tables without equal rows pair up into rows that all differ.
+  const bool all_differ = first->is_duplicate_free() && second->is_duplicate_free();
+  const std::vector<int> first_columns = column_range(first->getnumofcols());
+  const std::vector<int> second_columns = column_range(second->getnumofcols());
+  row_texts row;
+  for (int a = 0; a < first->getnumofrows(); ++a) {
+    for (int b = 0; b < second->getnumofrows(); ++b) {
+      if (all_differ) {
+        result->append_values(*first, a, first_columns, 0);
+        result->append_values(*second, b, second_columns, first_columns.size());
+        result->end_row();
+        continue;
+      }
+      row.clear();
+      first->getline(a, row);
+      second->getline(b, row);
+      result->addline(row.values());
+    }
+  }
+  return addtable(std::move(result));
+}

@@ -1,0 +1,95 @@
+// The duplicate test of a table: the hash of a row's text forms, the index of a table's rows by
+// that hash, their fingerprints, and the batched probe loop that the row-moving loops share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "big_allocator.h"
+#include "row_index.h"
+
+class table;
+
+// Rows are hashed a batch at a time, so that the index slots of the rows a few places ahead are
+// already loading while a row is looked up.
+constexpr int k_hash_batch = 64;
+constexpr size_t k_prefetch_ahead = 8;
+
+// The hash of a row whose text forms are value_at(0) to value_at(count - 1). Rows with equal
+// texts at every position have equal hashes.
+template <class ValueAt>
+uint64_t hash_values(size_t count, ValueAt&& value_at) {
+  uint64_t hash = k_row_hash_seed;
+  for (size_t i = 0; i < count; ++i) hash = hash_text(value_at(i), hash);
+  return hash;
+}
+
+// The hash of the first `count` texts of `values`.
+uint64_t hash_of(std::span<const std::string_view> values, size_t count);
+// The hash of the text forms of `row` of `t` at `columns`.
+uint64_t hash_of(const table& t, int row, std::span<const int> columns);
+// The hash of all the text forms of `row` of `t`.
+uint64_t hash_of(const table& t, int row);
+
+// True when the text forms of `row` of `t` equal, column by column, those of `other_row` of
+// `other` at `columns`.
+bool same_forms(const table& t, int row, const table& other, int other_row,
+                std::span<const int> columns);
+
+// Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
+// are taken a batch at a time, so that the slots of `index` for the rows a few places ahead are
+// loading while visit looks up a row.
+template <class Hash, class Visit>
+void for_each_hashed(int count, const row_index& index, Hash&& hash_of_row, Visit&& visit) {
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < count; first += k_hash_batch) {
+    const int end = std::min(first + k_hash_batch, count);
+    hashes.clear();
+    for (int row = first; row < end; ++row) hashes.push_back(hash_of_row(row));
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (i + k_prefetch_ahead < hashes.size()) index.prefetch(hashes[i + k_prefetch_ahead]);
+      visit(first + static_cast<int>(i), hashes[i]);
+    }
+  }
+}
+
+// The rows of one table indexed by the hash of their text forms. The index is built on the first
+// duplicate test and then kept up to date by every row the table adds.
+class row_set {
+ public:
+  // Indexes every row of `owner`, unless that is done already.
+  void index_all(const table& owner);
+  bool is_indexed() const { return indexed; }
+  // The index, for probes and prefetches; index_all must have run.
+  const row_index& lookup() const { return index; }
+
+  // The first row of `owner` whose text forms are `values` (one per attribute), or -1.
+  int64_t find(const table& owner, uint64_t hash, std::span<const std::string_view> values) const;
+  // The first row of `owner` whose stored values equal those of row `stored` of the table that
+  // stores owner's values, or -1.
+  int64_t find_stored(const table& owner, uint64_t hash, uint32_t stored) const;
+  // The first row whose hash is `hash` and for which same(row) is true, or -1.
+  template <class Same>
+  int64_t find_if(uint64_t hash, Same&& same) const {
+    return index.find(hash, same);
+  }
+  // Records `row` under `hash`.
+  void add(uint64_t hash, uint32_t row) { index.add(hash, row); }
+  void reserve(size_t count) { index.reserve(count); }
+  // Takes the index of `other`, whose table holds the same rows as the owner, in the same order.
+  void copy_index(const row_set& other);
+
+  // The low 32 bits of the hash of row `row` of `owner`, which stores its values.
+  uint32_t fingerprint(const table& owner, int row);
+
+ private:
+  void take_fingerprints(const table& owner);
+
+  row_index index;
+  bool indexed = false;
+  // The fingerprint of each row, once they have been needed.
+  big_vector<uint32_t> fingerprints;
+};

@@ -1,0 +1,113 @@
+// union and minus. Between two tables that show rows of one duplicate-free store, both are a
+// choice of stored rows made with a bitmap; otherwise rows go through the duplicate test.
+#include <vector>
+
+#include "database.h"
+#include "row_transfer.h"
+
+namespace {
+
+// One mark per row of the store that tables sharing rows show.
+class row_marks {
+ public:
+  explicit row_marks(const table& marked_rows) : marked(row_count_of(marked_rows.store())) {
+    for (int r = 0; r < marked_rows.getnumofrows(); ++r) marked[marked_rows.stored_row(r)] = true;
+  }
+  bool holds(const table& t, int row) const { return marked[t.stored_row(row)]; }
+
+ private:
+  static size_t row_count_of(const table& t) { return static_cast<size_t>(t.getnumofrows()); }
+  std::vector<bool> marked;
+};
+
+// "union: the second table has 1 attribute, the first has 2"
+diagnostic attribute_count_mismatch(std::string_view operation, const table& first,
+                                    const table& second) {
+  std::string message(operation);
+  message += ": the second table has " + count_of(second.getnumofcols(), "attribute") +
+             ", the first has " + std::to_string(first.getnumofcols());
+  return diagnostic{message};
+}
+
+// Adds every row of `source`, whose attributes are those of `result`, to `result`, which has no
+// rows yet; a duplicate-free source needs no duplicate test.
+void copy_rows(table& result, const table& source) {
+  const std::vector<int> columns = column_range(source.getnumofcols());
+  if (!source.is_duplicate_free()) {
+    add_rows_of(result, source, columns);
+    return;
+  }
+  for (int row = 0; row < source.getnumofrows(); ++row) {
+    result.append_values(source, row, columns, 0);
+    result.end_row();
+  }
+  result.copy_index_of(source);
+}
+
+// The stored_row numbers of the rows of `first` that `second` does not hold, by the duplicate
+// test of `second` (over its attributes, which are no more than first's), in row order.
+row_ids rows_not_in(const table& first, const table& second) {
+  const row_set& second_rows = second.indexed_rows();
+  const std::vector<int> columns = column_range(second.getnumofcols());
+  const bool whole_rows = second.getnumofcols() == first.getnumofcols();
+  row_ids kept;
+  kept.reserve(static_cast<size_t>(first.getnumofrows()));
+  for_each_hashed(
+      first.getnumofrows(), second_rows.lookup(),
+      [&](int row) {
+        return whole_rows ? uint64_t{first.fingerprint(row)} : hash_of(first, row, columns);
+      },
+      [&](int row, uint64_t hash) {
+        const auto same = [&](uint32_t theirs) {
+          return same_forms(second, static_cast<int>(theirs), first, row, columns);
+        };
+        if (second_rows.find_if(hash, same) < 0) kept.push_back(first.stored_row(row));
+      });
+  return kept;
+}
+
+}  // namespace
+
+int Database::unionf(const table* first, const table* second) {
+  if (second->getnumofrows() > 0 && second->getnumofcols() < first->getnumofcols()) {
+    throw attribute_count_mismatch("union", *first, *second);
+  }
+  auto result = empty_like(*first);
+  if (first->shares_rows_with(*second)) {
+    const row_marks in_first(*first);
+    row_ids ids = stored_rows_of(*first);
+    ids.reserve(ids.size() + static_cast<size_t>(second->getnumofrows()));
+    for (int r = 0; r < second->getnumofrows(); ++r) {
+      if (!in_first.holds(*second, r)) ids.push_back(second->stored_row(r));
+    }
+    result->view_rows(*first, std::move(ids));
+    return addtable(std::move(result));
+  }
+  result->createvectors();
+  copy_rows(*result, *first);
+  // A second table without rows may have fewer attributes than the first: it adds nothing.
+  if (second->getnumofrows() > 0) {
+    result->reserve(static_cast<size_t>(second->getnumofrows()), 0);
+    add_rows_of(*result, *second, column_range(first->getnumofcols()));
+  }
+  return addtable(std::move(result));
+}
+
+int Database::minus(const table* first, const table* second) {
+  if (second->getnumofcols() > first->getnumofcols()) {
+    throw attribute_count_mismatch("minus", *first, *second);
+  }
+  row_ids kept;
+  if (first->shares_rows_with(*second)) {
+    kept.reserve(static_cast<size_t>(first->getnumofrows()));
+    const row_marks in_second(*second);
+    for (int r = 0; r < first->getnumofrows(); ++r) {
+      if (!in_second.holds(*first, r)) kept.push_back(first->stored_row(r));
+    }
+  } else {
+    kept = rows_not_in(*first, *second);
+  }
+  auto result = empty_like(*first);
+  result->view_rows(*first, std::move(kept));
+  return addtable(std::move(result));
+}

@@ -1,0 +1,33 @@
+// Header lines and rows as text.
+#include "table_printer.h"
+
+void print_attributes(const table& t, std::string& out) {
+  const auto& names = t.getattrnames();
+  const auto& types = t.getattrtypes();
+  out += '(';
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += names[i];
+    if (types[i] == "int") {
+      out += " int";
+    } else {
+      out += " char(";
+      out += types[i];
+      out += ')';
+    }
+  }
+  out += ')';
+}
+
+void print_header(const table& t, std::string& out) {
+  out += t.getname();
+  print_attributes(t, out);
+}
+
+void print_row(const table& t, int row, std::string& out) {
+  int_digits digits;
+  for (int column = 0; column < t.getnumofcols(); ++column) {
+    if (column > 0) out += ',';
+    out += t.getvalue(row, column, digits);
+  }
+}

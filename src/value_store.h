@@ -1,0 +1,44 @@
+// The value lists behind a table's columns, and a row's value texts on their way between tables.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "big_allocator.h"
+#include "number.h"
+
+// Row numbers of the table that stores a view's values (see table::stored_row).
+using row_ids = big_vector<uint32_t>;
+
+// A growable list of texts kept in one block of bytes, at most k_max_bytes of them.
+class text_list {
+ public:
+  static constexpr size_t k_max_bytes = UINT32_MAX;
+
+  void reserve(size_t count, size_t total_bytes);
+  // Appends `text`; false, and nothing appended, when the list would pass k_max_bytes.
+  bool push_back(std::string_view text);
+  std::string_view operator[](size_t index) const;
+
+ private:
+  big_vector<char> bytes;
+  big_vector<uint32_t> ends;  // ends[i]: where text i stops in `bytes`
+};
+
+// A row on its way between tables, as value texts. The texts of int values live in the object
+// itself, so the views stay valid until clear().
+class row_texts {
+ public:
+  void clear();
+  void add(std::string_view text);
+  void add(int32_t value);
+  std::span<const std::string_view> values() const { return texts; }
+
+ private:
+  std::vector<std::string_view> texts;
+  std::deque<int_digits> digits;  // a deque never moves the digits that views point to
+  size_t digits_used = 0;
+};
