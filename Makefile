@@ -8,7 +8,7 @@ OUT ?= out.txt
 BENCH_N ?= 1000000
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
-SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.cpp)
+SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
 .PHONY: all build run test test-sanitize format format-check bench fuzz clean
 

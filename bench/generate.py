@@ -10,7 +10,6 @@ import math
 import os
 import random
 
-QUERY_SHAPES = ('project_names', 'deep_union')
 
 
 def rows(rng, n, a_range, names):

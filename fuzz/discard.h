@@ -36,5 +36,6 @@ class discarding_stream : public std::ostream {
 // work that takes long, not a fault, so the fuzzers leave it out. One product is allowed.
 inline bool bounded_work(std::string_view input) {
   const size_t first = input.find("product(");
-  return first == std::string_view::npos || input.find("product(", first + 1) == std::string_view::npos;
+  return first == std::string_view::npos ||
+         input.find("product(", first + 1) == std::string_view::npos;
 }

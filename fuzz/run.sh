@@ -29,9 +29,12 @@ for target in fuzz_input fuzz_query; do
   corpus=fuzz/corpus-$target
   if [ "$target" = fuzz_input ]; then seed_inputs "$corpus"; else seed_queries "$corpus"; fi
   echo "== $target: $seconds s"
-  "./build-fuzz/fuzz/$target" "$corpus" -dict=fuzz/relalg.dict -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -max_len=4096 -jobs="$jobs" -workers="$jobs" \
-    -print_final_stats=1 -artifact_prefix=fuzz/ 2>&1 | grep -E "^(#|stat::|==|ERROR|SUMMARY|artifact)" | tail -15
+  # libFuzzer writes the logs of -jobs (fuzz-N.log) into the working folder: keep them in the
+  # build folder.
+  (cd build-fuzz && "./fuzz/$target" "../$corpus" -dict=../fuzz/relalg.dict \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -jobs="$jobs" \
+    -workers="$jobs" -print_final_stats=1 -artifact_prefix=../fuzz/ 2>&1) |
+    grep -E "^(#|stat::|==|ERROR|SUMMARY|artifact)" | tail -15
   ls fuzz/crash-* fuzz/leak-* fuzz/timeout-* fuzz/oom-* 2>/dev/null && exit 1
 done
 exit 0

@@ -3,6 +3,10 @@
 
 #include "table.h"
 
+const std::string_view k_syntax_error = "Syntax error :D";
+
+bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
+
 std::string_view param_cursor::next() {
   if (ended) return args.substr(position, 0);
   if (ran_out) return k_syntax_error;

@@ -6,12 +6,12 @@
 #include "paren_table.h"
 
 // The text that stands for a parameter that runs to the end of the argument text. The cursor
-// returns a view of this very constant, and is_syntax_error tells it apart by its address, so
-// that a table literally named "Syntax error :D" can still be referred to by name.
-inline constexpr std::string_view k_syntax_error = "Syntax error :D";
+// returns views of this one copy of it, and is_syntax_error tells them apart by their address,
+// so that a table literally named "Syntax error :D" can still be referred to by name.
+extern const std::string_view k_syntax_error;
 
 // True when `text` is the syntax-error text that the cursor returned, not a copy of its letters.
-inline bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
+bool is_syntax_error(std::string_view text);
 
 // The parameters of an argument text, numbered as Parser::getparam numbers them: split at commas
 // outside nested parentheses, up to the ")" that ends the list.

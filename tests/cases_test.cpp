@@ -8,6 +8,8 @@
 //   stdout        the exact bytes of standard output (default: empty)
 //   memory_limit  an address-space limit in KiB for the run (skipped in sanitizer builds, which
 //                 need vast address ranges)
+//   stack_limit   a stack size limit in KiB for the run
+//   pipe_input    (empty) the input file reaches the program through a pipe on standard input
 //   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
@@ -93,13 +95,25 @@ bool case_content(const fs::path& folder, const std::string& name, const fs::pat
   return true;
 }
 
+// The shell command that runs "$@" under the folder's limits, with the input piped if asked;
+// empty when the binary runs directly.
+std::string shell_command(const fs::path& folder) {
+  std::string command;
+  const std::pair<const char*, const char*> limits[] = {{"memory_limit", "-v"},
+                                                        {"stack_limit", "-s"}};
+  for (const auto& [file, flag] : limits) {
+    if (!fs::exists(folder / file)) continue;
+    const std::string limit = read_bytes(folder / file);
+    command += std::string("ulimit ") + flag + " " + limit.substr(0, limit.find('\n')) + " && ";
+  }
+  if (fs::exists(folder / "pipe_input")) return command + "cat input.txt | \"$@\"";
+  return command.empty() ? command : command + "exec \"$@\"";
+}
+
 std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) {
   std::vector<std::string> args;
-  if (fs::exists(folder / "memory_limit")) {
-    const std::string limit = read_bytes(folder / "memory_limit");
-    args = {"/bin/sh", "-c", "ulimit -v " + limit.substr(0, limit.find('\n')) + " && exec \"$@\"",
-            "sh"};
-  }
+  const std::string command = shell_command(folder);
+  if (!command.empty()) args = {"/bin/sh", "-c", command, "sh"};
   std::string words_text = "{in} {out}";
   if (fs::exists(folder / "args")) words_text = read_bytes(folder / "args");
   const std::pair<std::string, std::string> places[] = {

@@ -167,3 +167,71 @@ TEST_F(DatabaseTest, FilterReadsTheFirstOfTwoAttributesWithOneName) {
 }
 
 }  // namespace
+
+// Every operator over each kind of source that takes a fast path of its own: a table without
+// equal rows, one holding 7 and 007 (equal once stored), and views of views of both. The rows
+// must be exactly those that row-by-row insertion with the duplicate test gives.
+TEST_F(DatabaseTest, OperatorsGiveTheSameRowsOnEverySourceKind) {
+  using names = std::vector<std::string_view>;
+  const table* distinct = add("D(a int, b char(3))", {"1, x", "2, y", "3, z"});
+  const table* sevens = add("E(a int, b char(3))", {"7, x", "007, x", "2, y"});
+  const table* other = add("T(a int, b char(3))", {"2, y", "9, q"});
+  const table* column = add("C(c int)", {"5"});
+  const auto view_of_view = [&](const table* source) {
+    return db.gettable(db.neq(db.gettable(db.neq(source, "a", "99")), "a", "98"));
+  };
+  const struct {
+    const char* kind;
+    const table* source;
+    const char* rows;  // the source's rows, as every operator below sees them
+  } sources[] = {
+      {"distinct", distinct, "1,x 2,y 3,z"},
+      {"view of a view of distinct", view_of_view(distinct), "1,x 2,y 3,z"},
+      {"7 and 007", sevens, "7,x 7,x 2,y"},
+      {"view of a view of 7 and 007", view_of_view(sevens), "7,x 2,y"},
+  };
+  const auto split = [](std::string_view text) {
+    lines result;
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = std::min(text.find(' ', start), text.size());
+      result.emplace_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return result;
+  };
+  for (const auto& s : sources) {
+    const table* two = db.gettable(db.eq(s.source, "a", "2"));
+    const bool seven = s.rows[0] == '7';
+    const struct {
+      const char* operation;
+      int result;
+      const char* rows;
+    } cases[] = {
+        {"union(S, T)", db.unionf(s.source, other), seven ? "7,x 2,y 9,q" : "1,x 2,y 3,z 9,q"},
+        {"union(T, S)", db.unionf(other, s.source), seven ? "2,y 9,q 7,x" : "2,y 9,q 1,x 3,z"},
+        {"union(S, S)", db.unionf(s.source, s.source), seven ? "7,x 2,y" : "1,x 2,y 3,z"},
+        {"union(EQ, S)", db.unionf(two, s.source), seven ? "2,y 7,x" : "2,y 1,x 3,z"},
+        {"minus(S, T)", db.minus(s.source, other), seven ? "7,x" : "1,x 3,z"},
+        {"minus(T, S)", db.minus(other, s.source), "9,q"},
+        {"minus(S, EQ)", db.minus(s.source, two), seven ? "7,x" : "1,x 3,z"},
+        {"product(S, C)", db.product(s.source, column),
+         seven ? "7,x,5 2,y,5" : "1,x,5 2,y,5 3,z,5"},
+        {"project(S, b)", db.project(s.source, names{"b"}), seven ? "x y" : "x y z"},
+        {"project(S, b, a)", db.project(s.source, names{"b", "a"}),
+         seven ? "x,7 y,2" : "x,1 y,2 z,3"},
+        {"rename(S, U(p, q))", db.rename("U", s.source, names{"p", "q"}),
+         seven ? "7,x 2,y" : "1,x 2,y 3,z"},
+        {"EQ(b, x)", db.eq(s.source, "b", "x"), seven ? "7,x" : "1,x"},
+    };
+    EXPECT_EQ(printed_lines(*s.source), [&] {
+      lines all{printed_lines(*s.source)[0]};
+      for (const std::string& row : split(s.rows)) all.push_back(row);
+      return all;
+    }()) << s.kind;
+    for (const auto& c : cases) {
+      lines rows = printed_lines(*db.gettable(c.result));
+      rows.erase(rows.begin());
+      EXPECT_EQ(rows, split(c.rows)) << c.operation << " over " << s.kind;
+    }
+  }
+}
