@@ -1,5 +1,5 @@
-# Thin wrapper over CMake: `make` builds, `make run` evaluates the example, `make test` runs
-# every test. See README.md.
+# Thin wrapper over CMake: `make` builds the programs, `make run` evaluates the example,
+# `make test` builds and runs every test, `make install` installs. See README.md.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
@@ -8,22 +8,37 @@ OUT ?= out.txt
 BENCH_N ?= 1000000
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+PROGRAMS = relalg
 SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
-.PHONY: all build run test test-sanitize format format-check bench fuzz clean
+.PHONY: all configure build run test test-sanitize install uninstall format format-check bench \
+	fuzz clean
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs alone: no test is built.
+build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 run: build
 	./$(BUILD)/relalg $(IN) $(OUT)
 	cat $(OUT)
 
-test: build format-check
+test: configure format-check
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# PREFIX (default /usr/local) and DESTDIR as usual; the files installed are listed in
+# $(BUILD)/install_manifest.txt, which `make uninstall` reads.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	xargs rm -f < $(BUILD)/install_manifest.txt
 
 test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRELALG_SANITIZE=ON

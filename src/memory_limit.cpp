@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "sanitizer_build.h"
+
 void limit_memory() {
-#ifndef RELALG_SANITIZE
+#ifndef RELALG_SANITIZER_BUILD
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGESIZE);
   struct rlimit limit;

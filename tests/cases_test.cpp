@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "sanitizer_build.h"
+
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -138,7 +140,7 @@ class Case : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Case, BehavesAsExpected) {
   const fs::path folder = GetParam();
-#ifdef RELALG_SANITIZE
+#ifdef RELALG_SANITIZER_BUILD
   if (fs::exists(folder / "memory_limit")) GTEST_SKIP() << "address-space limits and sanitizers";
 #endif
   char pattern[] = "/tmp/relalg-case-XXXXXX";
