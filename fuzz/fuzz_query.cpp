@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discarding_stream out;
   const Parser parser(input, out, "fuzz.txt");
   out.check_ends_with_line_end();
-  // The tables are fixed and sound: a fault outside the query line means they are not.
-  for (const diagnostic& fault : parser.getdiagnostics()) {
-    if (fault.line > 1) std::abort();
+  // The tables are fixed and sound: an error outside the query line means they are not.
+  for (const diagnostic& fault : parser.getdiagnostics().all()) {
+    if (fault.line > 1 && !fault.is_warning) std::abort();
   }
   return 0;
 }

@@ -30,8 +30,13 @@ table* Database::gettable(int index) const {
 }
 
 table* Database::gettable(std::string_view name) const {
+  const int index = gettableindex(name);
+  return index < 0 ? nullptr : tables[index].get();
+}
+
+int Database::gettableindex(std::string_view name) const {
   const auto found = first_by_name.find(name);
-  return found == first_by_name.end() ? nullptr : tables[found->second].get();
+  return found == first_by_name.end() ? -1 : found->second;
 }
 
 int Database::getnumoftables() const { return static_cast<int>(tables.size()); }

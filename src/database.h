@@ -36,6 +36,8 @@ class Database {
   table* gettable(int index) const;
   // The first table, in index order, whose name is `name`, or null when none is.
   table* gettable(std::string_view name) const;
+  // The index of the first table whose name is `name`, or -1 when none is.
+  int gettableindex(std::string_view name) const;
   int getnumoftables() const;
 
   // Each operator below builds one table from registered tables, registers it and returns its

@@ -1,8 +1,36 @@
-// The one error type of the program: a fault in the input or the query, with its place.
+// The one fault type of the program: an error or a warning about the input or the query, with
+// its place, and the log that keeps them in the order found.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Legal input that is almost always a mistake, by kind; each kind is shown at most
+// diagnostic_log::k_shown_per_kind times.
+enum class warning_kind {
+  type_text,
+  header_end,
+  attribute_name_again,
+  table_name_again,
+  byte_order_mark,
+  extra_values,
+  int_value,
+  cut_value,
+  prints_alike,
+  spaces_line,
+  header_like_row,
+  extra_parameter,
+  missing_parameter,
+  text_after_call,
+  constant_condition,
+  text_as_number,
+  quoted_operand,
+  operand_mismatch,
+  shared_attribute,
+  count
+};
 
 // A fault found while reading the input file or evaluating its query. Thrown where it is found
 // and completed with its line (and column) by the code that knows them.
@@ -10,16 +38,49 @@ struct diagnostic {
   std::string message;
   int line = 0;    // 1-based line of the input file; 0 when the fault has no line
   int column = 0;  // 1-based byte column in that line; 0 when the whole line is at fault
+  bool is_warning = false;
 };
 
-// A fault in one of a list of lines, known by its position in the list until the caller, which
-// knows where the list stands in the file, makes a diagnostic of it.
+// What a data line did that deserves a message, known by the line's position in a batch of lines
+// until the caller, which knows where the batch stands in the file, makes a diagnostic of it.
 struct line_fault {
+  enum class what { too_few_values, extra_values, int_value, cut_value, prints_alike };
   size_t position = 0;
-  std::string message;
+  what fault = what::too_few_values;
+  int attribute = 0;  // the attribute whose value is at fault (int_value, cut_value)
 };
 
-// The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message".
+// The errors and warnings of a run in the order found. Warnings beyond k_shown_per_kind of one
+// kind are only counted.
+class diagnostic_log {
+ public:
+  static constexpr size_t k_shown_per_kind = 10;
+
+  void error(diagnostic fault);
+  // Counts a warning of `kind` at `line` and `column`; keeps it, with the message that
+  // message_of() builds, while fewer than k_shown_per_kind of its kind are kept.
+  template <class MessageOf>
+  void warn(warning_kind kind, int line, int column, MessageOf&& message_of) {
+    if (counts[static_cast<size_t>(kind)]++ < k_shown_per_kind) {
+      entries.push_back({std::string(message_of()), line, column, true});
+    }
+  }
+
+  bool has_errors() const { return errors > 0; }
+  // Every error, and the warnings kept, in the order found.
+  const std::vector<diagnostic>& all() const { return entries; }
+  // One warning for each kind with more than k_shown_per_kind: "and 12 more rows with too many
+  // values".
+  std::vector<diagnostic> summaries() const;
+
+ private:
+  std::vector<diagnostic> entries;
+  std::array<size_t, static_cast<size_t>(warning_kind::count)> counts{};
+  size_t errors = 0;
+};
+
+// The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with
+// "warning: " before the message of a warning.
 std::string format_diagnostic(const diagnostic& fault, std::string_view file);
 
 // The query line, or the part of a long one around `column`, then a line with a "^" under that
@@ -28,3 +89,6 @@ std::string query_context(std::string_view query, int column);
 
 // "1 value", "2 values": a count with its noun, for messages.
 std::string count_of(size_t count, std::string_view noun);
+
+// `text` in double quotes: "R".
+std::string quoted(std::string_view text);

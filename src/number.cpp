@@ -1,6 +1,7 @@
 // Integer conversions that reproduce the C library's results without its NUL-terminated strings.
 #include "number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -50,4 +51,19 @@ int32_t text_to_int(std::string_view text, bool& canonical) {
 std::string_view int_to_text(int32_t value, int_digits& digits) {
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   return {digits.data(), static_cast<size_t>(result.ptr - digits.data())};
+}
+
+bool is_whole_number(std::string_view text) {
+  const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
+  const std::string_view digits = text.substr(sign ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  if (digits.size() - first > 10) return false;
+  int64_t value = 0;
+  for (size_t i = first; i < digits.size(); ++i) value = value * 10 + (digits[i] - '0');
+  if (sign && text[0] == '-') value = -value;
+  return value >= std::numeric_limits<int32_t>::min() &&
+         value <= std::numeric_limits<int32_t>::max();
 }

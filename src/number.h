@@ -21,3 +21,7 @@ int32_t text_to_int(std::string_view text, bool& canonical);
 // The decimal text of `value` as a stream writes an int ("-" for negatives, no leading zeros),
 // written into `digits`, which must outlive the view.
 std::string_view int_to_text(int32_t value, int_digits& digits);
+
+// True when `text` is an optional sign and decimal digits only, with a value in the 32-bit range
+// ("7", "+7", "007", "-0"; not "", "12abc", " 7" or "99999999999").
+bool is_whole_number(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "input_checks.h"
 #include "large_stack.h"
 #include "param_cursor.h"
 #include "table_printer.h"
@@ -21,6 +22,9 @@ constexpr size_t k_stack_bytes = size_t{64} << 20;
 // Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
 // about 360 KB even in sanitizer builds.
 constexpr size_t k_shallow_depth = 256;
+constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
+// Said of a line of spaces, which is a row or a header line, never a blank line.
+constexpr char k_spaces_hint[] = ": a line of spaces is not blank; a blank line must be empty";
 
 // The line that starts at `start`: its text without the line end, and where the next one starts
 // (past the end of `input` after the last line).
@@ -77,7 +81,7 @@ Parser::Parser(std::string_view input, std::ostream& out, std::string input_name
   output.flush();
 }
 
-const std::vector<diagnostic>& Parser::getdiagnostics() const { return diagnostics; }
+const diagnostic_log& Parser::getdiagnostics() const { return log; }
 
 const std::string& Parser::getexpression() const { return expression; }
 
@@ -93,6 +97,7 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     start = next;
     if (number == 1) {
       setexpression(line);
+      check_query_line(line);
       out.put(line);
       continue;
     }
@@ -109,10 +114,11 @@ int Parser::readinput(std::string_view input, output_buffer& out) {
     if (after_blank) {
       current = starttable(line, input.substr(std::min(start, input.size())), line_number);
     } else if (current == block::none) {
-      diagnostics.push_back(
+      log.error(
           diagnostic{"a row with no table: a table starts with a header line after a blank line",
                      line_number});
     } else if (current == block::open) {
+      check_data_line(line, line_number);
       if (rows.lines.empty()) rows.first_line = line_number;
       rows.lines.push_back(line);
       if (rows.lines.size() == k_batch_lines) add_batch(rows);
@@ -130,9 +136,12 @@ Parser::block Parser::starttable(std::string_view header, std::string_view rest,
     addtable(header);
   } catch (diagnostic& fault) {
     fault.line = number;
-    diagnostics.push_back(std::move(fault));
+    if (is_spaces(header)) fault.message += k_spaces_hint;
+    log.error(std::move(fault));
     return block::broken;
   }
+  header_lines.push_back(number);
+  check_header_line(header, number);
   const auto [lines, bytes] = block_size(rest);
   Database::gettable(getnumoftables() - 1)->reserve(lines, bytes);
   return block::open;
@@ -141,11 +150,59 @@ Parser::block Parser::starttable(std::string_view header, std::string_view rest,
 // Hands the batch of data lines to the last table and empties it.
 void Parser::add_batch(row_batch& rows) {
   if (rows.lines.empty()) return;
-  for (line_fault& fault : addlines(rows.lines)) {
-    diagnostics.push_back(
-        {std::move(fault.message), rows.first_line + static_cast<int>(fault.position)});
+  const table& filled = *Database::gettable(getnumoftables() - 1);
+  for (const line_fault& fault : addlines(rows.lines)) {
+    const int number = rows.first_line + static_cast<int>(fault.position);
+    const auto message = [&] { return message_of(fault, filled, rows.lines[fault.position]); };
+    if (fault.fault == line_fault::what::too_few_values) {
+      log.error({message(), number});
+    } else {
+      log.warn(kind_of(fault.fault), number, 0, message);
+    }
   }
   rows.lines.clear();
+}
+
+// The query line starts with the bytes of a UTF-8 byte order mark.
+void Parser::check_query_line(std::string_view query) {
+  if (!query.starts_with(k_byte_order_mark)) return;
+  log.warn(warning_kind::byte_order_mark, 1, 1, [] {
+    return std::string(
+        "the file starts with a UTF-8 byte order mark, which is read as part of the query: "
+        "save the file without it");
+  });
+}
+
+// A header line that builds: types written otherwise than "int" or "char(N)", a last character
+// other than ")", repeated attribute names, a table name given before.
+void Parser::check_header_line(std::string_view header, int number) {
+  for (auto& [kind, message] : header_warnings(header)) {
+    log.warn(kind, number, 0, [&] { return std::move(message); });
+  }
+  const std::string& name = Database::gettable(getnumoftables() - 1)->getname();
+  const int first = gettableindex(name);
+  if (first == getnumoftables() - 1) return;
+  log.warn(warning_kind::table_name_again, number, 0, [&] {
+    return "table name " + quoted(name) + " is given again (first on line " +
+           std::to_string(header_lines[first]) + "): a reference by that name finds the first";
+  });
+}
+
+// A data line of spaces only, or one that looks like a header line.
+void Parser::check_data_line(std::string_view line, int number) {
+  if (line[0] == ' ' && is_spaces(line)) {
+    log.warn(warning_kind::spaces_line, number, 0, [] {
+      return std::string(
+          "the line of spaces is a row of empty values, not a blank line: a blank line must be "
+          "empty");
+    });
+  }
+  if (line.back() == ')' && looks_like_header(line)) {
+    log.warn(warning_kind::header_like_row, number, 0, [] {
+      return std::string(
+          "the row looks like a header line: a new table starts only after a blank line");
+    });
+  }
 }
 
 void Parser::setexpression(std::string_view query) {
@@ -166,21 +223,22 @@ const table* Parser::evaluate_query() {
     }
   } catch (diagnostic& fault) {
     fault.line = 1;
-    diagnostics.push_back(std::move(fault));
+    log.error(std::move(fault));
   } catch (const std::bad_alloc&) {
-    diagnostics.push_back(diagnostic{"out of memory while evaluating the query"});
+    log.error(diagnostic{"out of memory while evaluating the query"});
   }
   return result;
 }
 
 // Writes the result table, or the diagnostics when the input or the query has a fault.
 void Parser::writeresult(output_buffer& out) {
-  const table* result = diagnostics.empty() ? evaluate_query() : nullptr;
+  const table* result = log.has_errors() ? nullptr : evaluate_query();
   if (result != nullptr) {
     print_table(*result, k_line_end, out.pending(), [&](std::string&) { out.flush_if_full(); });
     return;
   }
-  for (const diagnostic& fault : diagnostics) {
+  for (const diagnostic& fault : log.all()) {
+    if (fault.is_warning) continue;
     out.put(format_diagnostic(fault, input_name));
     out.put(k_line_end);
   }

@@ -32,8 +32,8 @@ class Parser : public Database {
   // `out` fails.
   Parser(std::string_view input, std::ostream& out, std::string input_name);
 
-  // The faults the run found, in the order found; empty after a clean run.
-  const std::vector<diagnostic>& getdiagnostics() const;
+  // The errors and warnings the run found, in the order found.
+  const diagnostic_log& getdiagnostics() const;
   // The query: the first line of the input, as read.
   const std::string& getexpression() const;
 
@@ -72,6 +72,9 @@ class Parser : public Database {
   int readinput(std::string_view input, output_buffer& out);
   block starttable(std::string_view header, std::string_view rest, int number);
   void add_batch(row_batch& rows);
+  void check_query_line(std::string_view query);
+  void check_header_line(std::string_view header, int number);
+  void check_data_line(std::string_view line, int number);
   void setexpression(std::string_view query);
   const table* evaluate_query();
   void writeresult(output_buffer& out);
@@ -97,6 +100,7 @@ class Parser : public Database {
   std::string input_name;
   std::string expression;
   paren_table parens;
-  std::vector<diagnostic> diagnostics;
+  diagnostic_log log;
+  std::vector<int> header_lines;  // the line of each input table's header line, by table index
   int depth = 0;
 };

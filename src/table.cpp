@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "input_checks.h"
 #include "table_printer.h"
 
 namespace {
@@ -13,20 +14,11 @@ constexpr std::string_view k_int_type = "int";
 
 // The text after the first "(" of `text` (after its last "(" when `last`), up to and not
 // including its last character; when `text` holds no "(", the text without its last character.
-// This cuts the attribute list of a header line ("R(a int)" gives "a int") and the width text of
-// a type text ("char(10)" gives "10", "char" gives "cha").
 std::string_view inside_parens(std::string_view text, bool last) {
   const size_t open = last ? text.rfind('(') : text.find('(');
   const size_t start = open == std::string_view::npos ? 0 : open + 1;
   const size_t end = text.empty() ? 0 : text.size() - 1;
   return start < end ? text.substr(start, end - start) : std::string_view{};
-}
-
-std::string quoted(std::string_view text) {
-  std::string result = "\"";
-  result += text;
-  result += "\"";
-  return result;
 }
 
 // "table "R"", or "the table" for a table without a name.
@@ -40,6 +32,10 @@ intcolp::intcolp() { intvector = std::make_unique<big_vector<int32_t>>(); }
 
 charcolp::charcolp() { charvector = std::make_unique<text_list>(); }
 
+std::string_view attribute_list_of(std::string_view header) { return inside_parens(header, false); }
+
+std::string_view width_text_of(std::string_view type) { return inside_parens(type, true); }
+
 std::vector<int> column_range(int count) {
   std::vector<int> columns(static_cast<size_t>(count));
   std::iota(columns.begin(), columns.end(), 0);
@@ -49,7 +45,7 @@ std::vector<int> column_range(int count) {
 void table::build(std::string_view header) {
   name = header.substr(0, header.find('('));
   std::vector<std::string_view> declarations;
-  getcomp(inside_parens(header, false), declarations);
+  getcomp(attribute_list_of(header), declarations);
   if (declarations.size() == 1 && declarations[0].empty()) {
     throw diagnostic{"header line " + quoted(header) + " declares no attributes"};
   }
@@ -61,7 +57,7 @@ void table::build(std::string_view header) {
     }
     attrnames.emplace_back(declaration.substr(0, first_space));
     const std::string_view type = declaration.substr(declaration.rfind(' ') + 1);
-    attrtypes.emplace_back(type == k_int_type ? k_int_type : inside_parens(type, true));
+    attrtypes.emplace_back(type == k_int_type ? k_int_type : width_text_of(type));
   }
   createvectors();
 }
@@ -87,8 +83,11 @@ void table::reserve(size_t count, size_t bytes) {
 }
 
 void table::addline(std::string_view line) {
-  const std::vector<line_fault> faults = addlines(std::span(&line, 1));
-  if (!faults.empty()) throw diagnostic{faults[0].message};
+  for (const line_fault& fault : addlines(std::span(&line, 1))) {
+    if (fault.fault == line_fault::what::too_few_values) {
+      throw diagnostic{message_of(fault, *this, line)};
+    }
+  }
 }
 
 std::vector<line_fault> table::addlines(std::span<const std::string_view> lines) {
@@ -97,23 +96,54 @@ std::vector<line_fault> table::addlines(std::span<const std::string_view> lines)
   std::vector<std::string_view> pieces;
   std::vector<std::string_view> values;
   std::vector<uint64_t> hashes;
+  std::vector<size_t> line_of_row;  // the position in `lines` of each row of the batch
+  std::vector<changed_row> changed;
   const auto batch = static_cast<size_t>(k_hash_batch);
   for (size_t first = 0; first < lines.size(); first += batch) {
     values.clear();
     hashes.clear();
+    line_of_row.clear();
+    changed.clear();
     for (size_t i = first; i < std::min(first + batch, lines.size()); ++i) {
       getcomp(lines[i], pieces);
-      if (pieces.size() < width) {
-        faults.push_back({i, "the row has " + count_of(pieces.size(), "value") + ", but table " +
-                                 quoted(name) + " has " + count_of(width, "attribute")});
-        continue;
+      if (pieces.size() != width) {
+        const bool short_row = pieces.size() < width;
+        faults.push_back(
+            {i, short_row ? line_fault::what::too_few_values : line_fault::what::extra_values});
+        if (short_row) continue;
       }
       values.insert(values.end(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(width));
       hashes.push_back(hash_of(pieces, width));
+      line_of_row.push_back(i);
     }
-    addlines(values, hashes);
+    addlines(values, hashes, &changed);
+    for (const changed_row& row : changed) {
+      note_changes(std::span(values).subspan(row.index * width, width), line_of_row[row.index],
+                   faults);
+      if (row.prints_alike)
+        faults.push_back({line_of_row[row.index], line_fault::what::prints_alike});
+    }
   }
   return faults;
+}
+
+// Notes the values of a data line that were not stored as written: an int value that is no whole
+// number in the 32-bit range, a char value cut to a width that is written as a plain number.
+void table::note_changes(std::span<const std::string_view> values, size_t position,
+                         std::vector<line_fault>& faults) const {
+  for (size_t column = 0; column < cols.size(); ++column) {
+    const std::string_view text = values[column];
+    const bool changed = cols[column].intvector
+                             ? !is_whole_number(text)
+                             : widths[column] >= 0 &&
+                                   text.size() > static_cast<size_t>(widths[column]) &&
+                                   is_plain_width(attrtypes[column]);
+    if (!changed) continue;
+    faults.push_back(
+        {position,
+         cols[column].intvector ? line_fault::what::int_value : line_fault::what::cut_value,
+         static_cast<int>(column)});
+  }
 }
 
 void table::addline(std::span<const std::string_view> values) {
@@ -121,28 +151,36 @@ void table::addline(std::span<const std::string_view> values) {
   insert(values, hash_of(values, static_cast<size_t>(getnumofcols())));
 }
 
-void table::addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes) {
+void table::addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes,
+                     std::vector<changed_row>* changed) {
   row_lookup.index_all(*this);
   const auto width = static_cast<size_t>(getnumofcols());
   for (size_t row = 0; row < hashes.size(); ++row) {
     if (row + k_prefetch_ahead < hashes.size()) {
       row_lookup.lookup().prefetch(hashes[row + k_prefetch_ahead]);
     }
-    insert(values.subspan(row * width, width), hashes[row]);
+    const insertion result = insert(values.subspan(row * width, width), hashes[row]);
+    if (changed != nullptr && (result == insertion::changed || result == insertion::prints_alike)) {
+      changed->push_back({row, result == insertion::prints_alike});
+    }
   }
 }
 
 // Adds the row with these values, whose hash is `hash`, unless the index finds it.
-void table::insert(std::span<const std::string_view> values, uint64_t hash) {
-  if (row_lookup.find(*this, hash, values) >= 0) return;
+table::insertion table::insert(std::span<const std::string_view> values, uint64_t hash) {
+  if (row_lookup.find(*this, hash, values) >= 0) return insertion::duplicate;
   const bool stored_as_given = store_values(values);
   const int row = rows - 1;
-  // Converted or cut values may make the row equal to a stored one after all.
-  const uint64_t stored_hash = stored_as_given ? hash : hash_of(*this, row);
-  if (!stored_as_given && row_lookup.find_stored(*this, stored_hash, row) >= 0) {
-    duplicate_free = false;
+  if (stored_as_given) {
+    row_lookup.add(hash, static_cast<uint32_t>(row));
+    return insertion::as_given;
   }
+  // Converted or cut values may make the row equal to a stored one after all.
+  const uint64_t stored_hash = hash_of(*this, row);
+  const bool prints_alike = row_lookup.find_stored(*this, stored_hash, row) >= 0;
+  if (prints_alike) duplicate_free = false;
   row_lookup.add(stored_hash, static_cast<uint32_t>(row));
+  return prints_alike ? insertion::prints_alike : insertion::changed;
 }
 
 bool table::isexistrow(std::span<const std::string_view> values) const {

@@ -32,6 +32,13 @@ struct charcolp : colp {
   charcolp();
 };
 
+// The attribute list of a header line: after its first "(", up to and not including its last
+// character ("R(a int)" gives "a int"); the line without its last character when it has no "(".
+std::string_view attribute_list_of(std::string_view header);
+// The width text of a char type text: after its last "(", up to and not including its last
+// character ("char(10)" gives "10", "char" gives "cha").
+std::string_view width_text_of(std::string_view type);
+
 // The column positions 0 to count - 1.
 std::vector<int> column_range(int count);
 
@@ -56,16 +63,25 @@ class table {
   void addline(std::string_view line);
 
   // Adds data lines as rows, in order, as addline(line) does one at a time; a line with too few
-  // values is left out and reported in the result, by its position in `lines`.
+  // values is left out. Returns, by position in `lines`, the lines with too few or too many
+  // values, the values not stored as written, and the rows that print like an earlier row.
   std::vector<line_fault> addlines(std::span<const std::string_view> lines);
 
   // Adds the row unless the duplicate test finds it. `values` holds at least getnumofcols()
   // texts; ints are stored as atoi converts them, char values cut to their width.
   void addline(std::span<const std::string_view> values);
 
+  // A row that addlines stored otherwise than given: its position in the batch, and whether it
+  // then prints like an earlier row.
+  struct changed_row {
+    size_t index = 0;
+    bool prints_alike = false;
+  };
   // Adds rows given as consecutive groups of getnumofcols() value texts, with the hash of each
-  // group (hash_of), as addline would add them one at a time.
-  void addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes);
+  // group (hash_of), as addline would add them one at a time; lists in `changed`, when given,
+  // the rows stored otherwise than given.
+  void addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes,
+                std::vector<changed_row>* changed = nullptr);
 
   // The duplicate test: true when a stored row's text forms equal `values` at every attribute
   // position. `values` holds at least getnumofcols() texts.
@@ -146,7 +162,10 @@ class table {
   uint32_t fingerprint(int row) const;
 
  private:
-  void insert(std::span<const std::string_view> values, uint64_t hash);
+  enum class insertion { duplicate, as_given, changed, prints_alike };
+  insertion insert(std::span<const std::string_view> values, uint64_t hash);
+  void note_changes(std::span<const std::string_view> values, size_t position,
+                    std::vector<line_fault>& faults) const;
   bool store_values(std::span<const std::string_view> values);
   void push_text(size_t column, std::string_view text);
 

@@ -15,7 +15,9 @@ class DatabaseTest : public testing::Test {
  protected:
   const table* add(std::string_view header, std::initializer_list<std::string_view> data = {}) {
     db.addtable(header);
-    EXPECT_TRUE(db.addlines(std::vector<std::string_view>(data)).empty());
+    for (const line_fault& fault : db.addlines(std::vector<std::string_view>(data))) {
+      EXPECT_NE(fault.fault, line_fault::what::too_few_values) << header;
+    }
     return db.gettable(db.getnumoftables() - 1);
   }
   lines printed(int index) const { return printed_lines(*db.gettable(index)); }

@@ -37,7 +37,7 @@ inline run_result run_input(const std::string& input) {
   std::ostringstream out;
   const Parser parser(input, out, "in.txt");
   run_result result{out.str(), {}};
-  for (const diagnostic& fault : parser.getdiagnostics()) {
+  for (const diagnostic& fault : parser.getdiagnostics().all()) {
     result.diagnostics.push_back(format_diagnostic(fault, "in.txt"));
   }
   return result;

@@ -6,6 +6,7 @@ output file, the exit status or the diagnostics.
 import argparse
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,7 @@ TYPES = ['int', 'int', 'char(3)', 'char(5)', 'char(0)', 'char()', 'char(-1)', 'c
          'char', 'varchar(2)', 'char (4)', 'unsigned int', 'char(99999999999)']
 VALUES = ['1', '2', '7', '007', '+7', '-0', '-3', 'x', 'y', 'abc', 'abcdef', '', '12abc',
           '2147483648', '99999999999', '\t5', 'a', 'b', 'c']
+WARNING = re.compile(rb'^relalg: input\.txt(:\d+){0,2}: warning: ')
 FUNCTIONS = ['union', 'minus', 'product', 'project', 'rename', 'select']
 COMPARISONS = ['EQ', 'NEQ', 'LT', 'LTE', 'GT', 'GTE']
 
@@ -171,7 +173,9 @@ def check(relalg, data, folder):
         problems.append('output differs:\n  model:  %r\n  relalg: %r' % (expected[-400:], output[-400:]))
     if done.returncode != (2 if diagnostics else 0):
         problems.append('exit status %d' % done.returncode)
-    reported = [l for l in done.stderr.split(b'\n') if l.startswith(b'relalg: ')]
+    # Warnings are this program's own: the model has none, and they never change the output.
+    reported = [l for l in done.stderr.split(b'\n')
+                if l.startswith(b'relalg: ') and not WARNING.match(l)]
     if reported != diagnostics:
         problems.append('diagnostics differ:\n  model:  %r\n  relalg: %r' % (diagnostics, reported))
     return problems

@@ -415,6 +415,8 @@ def run(data, name='input.txt'):
                 m.tables[-1].addtext(line)
         except Fault as fault:
             fault.line = number
+            if blank and line.strip(b' ') == b'':
+                fault.message += ': a line of spaces is not blank; a blank line must be empty'
             faults.append(fault)
         blank = False
     out.append(b'\r\n' * max(0, 2 - t))
