@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "display_text.h"
+
 namespace {
 
 // What each kind of warning is about, for the count of those not shown.
@@ -58,34 +60,45 @@ std::vector<diagnostic> diagnostic_log::summaries() const {
   return lines;
 }
 
-std::string format_diagnostic(const diagnostic& fault, std::string_view file) {
+int character_column(std::string_view query, int byte_column) {
+  const auto before = std::min(static_cast<size_t>(byte_column - 1), query.size());
+  return static_cast<int>(character_count(query.substr(0, before))) + 1;
+}
+
+std::string format_diagnostic(const diagnostic& fault, std::string_view file,
+                              std::string_view query) {
   std::string text = "relalg: ";
   text += file;
   if (fault.line > 0) {
     text += ':';
     text += std::to_string(fault.line);
   }
-  if (fault.line > 0 && fault.column > 0) {
+  if (fault.line == 1 && fault.column > 0) {
     text += ':';
-    text += std::to_string(fault.column);
+    text += std::to_string(character_column(query, fault.column));
   }
   text += fault.is_warning ? ": warning: " : ": ";
   text += fault.message;
   return text;
 }
 
-std::string query_context(std::string_view query, int column) {
+std::string query_context(std::string_view query, int byte_column) {
   constexpr size_t k_context = 70;
-  const size_t at = static_cast<size_t>(column - 1);
+  std::vector<size_t> starts;  // where each character of the query starts
+  for (size_t at = 0; at < query.size(); at += character_length(query, at)) starts.push_back(at);
+  starts.push_back(query.size());
+  const size_t count = starts.size() - 1;
+  const auto at = static_cast<size_t>(character_column(query, byte_column) - 1);
   const size_t from = at > k_context ? at - k_context : 0;
-  const size_t to = std::min(query.size(), at + k_context);
+  const size_t to = std::min(count, at + k_context);
   const std::string_view cut = from > 0 ? "..." : "";
   std::string text(cut);
-  text += query.substr(std::min(from, query.size()), to > from ? to - from : 0);
-  if (to < query.size()) text += "...";
+  for (const char c : query.substr(starts[from], starts[to] - starts[from])) {
+    text += c == '\t' ? ' ' : c;
+  }
+  if (to < count) text += "...";
   text += '\n';
-  text += std::string(cut.size(), ' ');
-  for (size_t i = from; i < at && i < query.size(); ++i) text += query[i] == '\t' ? '\t' : ' ';
+  text += std::string(cut.size() + at - from, ' ');
   text += "^\n";
   return text;
 }

@@ -39,6 +39,9 @@ struct diagnostic {
   int line = 0;    // 1-based line of the input file; 0 when the fault has no line
   int column = 0;  // 1-based byte column in that line; 0 when the whole line is at fault
   bool is_warning = false;
+  // The text at fault, when it is a part of the query line and the code that finds the fault
+  // cannot know its column; the evaluator turns it into `column`.
+  std::string_view place = {};
 };
 
 // What a data line did that deserves a message, known by the line's position in a batch of lines
@@ -80,12 +83,17 @@ class diagnostic_log {
 };
 
 // The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with
-// "warning: " before the message of a warning.
-std::string format_diagnostic(const diagnostic& fault, std::string_view file);
+// "warning: " before the message of a warning. Diagnostics keep the byte column of a fault in
+// the query line `query`; the line shows the column in characters, as editors count them.
+std::string format_diagnostic(const diagnostic& fault, std::string_view file,
+                              std::string_view query);
 
-// The query line, or the part of a long one around `column`, then a line with a "^" under that
-// column; each line ended by "\n".
-std::string query_context(std::string_view query, int column);
+// The 1-based character column of the 1-based byte column `byte_column` of `query`.
+int character_column(std::string_view query, int byte_column);
+
+// The query line, or the part of a long one around the byte column `byte_column`, with tabs
+// shown as spaces, then a line with a "^" under that character; each line ended by "\n".
+std::string query_context(std::string_view query, int byte_column);
 
 // "1 value", "2 values": a count with its noun, for messages.
 std::string count_of(size_t count, std::string_view noun);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "number.h"
+#include "query_checks.h"
 #include "table.h"
 #include "table_printer.h"
 
@@ -164,20 +165,11 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
                             reading_of(declarations[i], names[i], types[i]));
     }
   }
-  for (std::string_view name : repeated_names(names)) {
+  const std::vector<std::string_view> name_views(names.begin(), names.end());
+  for (std::string_view name : repeated_names(name_views)) {
     warnings.emplace_back(warning_kind::attribute_name_again, repeated_name_message(name));
   }
   return warnings;
-}
-
-std::vector<std::string_view> repeated_names(std::span<const std::string> names) {
-  std::vector<std::string_view> repeated;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const auto earlier = names.begin() + static_cast<ptrdiff_t>(i);
-    const bool first_repeat = std::count(names.begin(), earlier, names[i]) == 1;
-    if (first_repeat) repeated.push_back(names[i]);
-  }
-  return repeated;
 }
 
 std::string repeated_name_message(std::string_view name) {

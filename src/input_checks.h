@@ -22,8 +22,6 @@ warning_kind kind_of(line_fault::what fault);
 // "char(N)", a last character other than ")", attribute names given twice.
 std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header);
 
-// The names that stand more than once in `names`, each once, in the order of their second place.
-std::vector<std::string_view> repeated_names(std::span<const std::string> names);
 // The warning about an attribute name that a table has twice.
 std::string repeated_name_message(std::string_view name);
 

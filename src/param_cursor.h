@@ -22,6 +22,8 @@ class param_cursor {
   // The next parameter, trimmed. After the ")" that ends the list, "" (placed at that ")");
   // once the text has ended inside a parameter, k_syntax_error.
   std::string_view next();
+  // True once the ")" that ends the list has been reached.
+  bool at_end() const { return ended; }
 
  private:
   std::string_view args;

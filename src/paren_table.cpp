@@ -46,6 +46,26 @@ size_t paren_table::closing_paren(std::string_view text, size_t open) const {
   return std::string_view::npos;
 }
 
+size_t paren_table::unclosed_count() const {
+  size_t count = 0;
+  for (size_t i = 0; i < closing.size(); ++i) count += query[i] == '(' && closing[i] == k_unclosed;
+  return count;
+}
+
+std::string_view paren_table::innermost_unclosed_call() const {
+  for (size_t i = closing.size(); i-- > 0;) {
+    if (query[i] != '(' || closing[i] != k_unclosed) continue;
+    const size_t start = query.find_last_of("(,", i == 0 ? 0 : i - 1);
+    const size_t from = start == std::string_view::npos || i == 0 ? 0 : start + 1;
+    std::string_view name = query.substr(from, i - from);
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return query.substr(i, 0);
+    name = name.substr(first);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+  }
+  return {};
+}
+
 int paren_table::column_of(std::string_view text) const {
   const char* begin = query.data();
   if (text.data() < begin || text.data() > begin + query.size()) return 0;

@@ -21,6 +21,13 @@ class paren_table {
   // query or a part of it, or any other text, which is then scanned.
   size_t closing_paren(std::string_view text, size_t open) const;
 
+  // How many "(" of the query are never closed.
+  size_t unclosed_count() const;
+  // The name of the innermost call still open at the end of the query, trimmed: the text before
+  // the last "(" that is never closed, back to the "(" or "," before it; "" when every "(" is
+  // closed.
+  std::string_view innermost_unclosed_call() const;
+
   // The 1-based column at which `text`, a part of the query, starts; 0 for any other text.
   int column_of(std::string_view text) const;
 

@@ -50,25 +50,6 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
   return {lines, std::min(next, text.size())};
 }
 
-// One level of call nesting, counted in `depth` for as long as it lives.
-class nesting {
- public:
-  nesting(int& depth, int column) : depth(depth) {
-    if (depth == Parser::k_max_depth) {
-      throw diagnostic{
-          "the query nests deeper than " + std::to_string(Parser::k_max_depth) + " calls", 1,
-          column};
-    }
-    ++depth;
-  }
-  nesting(const nesting&) = delete;
-  nesting& operator=(const nesting&) = delete;
-  ~nesting() { --depth; }
-
- private:
-  int& depth;
-};
-
 }  // namespace
 
 Parser::Parser(std::string_view input, std::ostream& out, std::string input_name)
@@ -198,6 +179,7 @@ void Parser::check_data_line(std::string_view line, int number) {
     });
   }
   if (line.back() == ')' && looks_like_header(line)) {
+    header_like_rows.try_emplace(std::string(line.substr(0, line.find('('))), number);
     log.warn(warning_kind::header_like_row, number, 0, [] {
       return std::string(
           "the row looks like a header line: a new table starts only after a blank line");
@@ -239,187 +221,7 @@ void Parser::writeresult(output_buffer& out) {
   }
   for (const diagnostic& fault : log.all()) {
     if (fault.is_warning) continue;
-    out.put(format_diagnostic(fault, input_name));
+    out.put(format_diagnostic(fault, input_name, expression));
     out.put(k_line_end);
   }
-}
-
-result_reference Parser::parse(std::string_view text) {
-  const size_t open = text.find('(');
-  if (open == k_npos) return {-1, text};
-  const call c = split_call(text, open);
-  const nesting level(depth, column_of(c.name));
-  if (c.name == "union") return combine(c, &Database::unionf);
-  if (c.name == "minus") return combine(c, &Database::minus);
-  if (c.name == "product") return combine(c, &Database::product);
-  if (c.name == "project") return project_arm(c);
-  if (c.name == "rename") return rename_arm(c);
-  if (c.name == "select") return select_arm(c);
-  throw diagnostic{"Unknown function: " + std::string(c.name), 1, column_of(c.name)};
-}
-
-std::string_view Parser::getparam(std::string_view args, int k) const {
-  param_cursor params(args, parens);
-  std::string_view parameter = params.next();
-  for (int i = 0; i < k; ++i) parameter = params.next();
-  return parameter;
-}
-
-bool Parser::isnumber(std::string_view text) {
-  bool canonical = false;
-  text_to_int(text, canonical);
-  return canonical;
-}
-
-table* Parser::gettable(std::string_view reference_text) const {
-  if (isnumber(reference_text)) return Database::gettable(text_to_int(reference_text));
-  return Database::gettable(reference_text);
-}
-
-const table* Parser::getresult() {
-  const call whole = split_call(expression, expression.find('('));
-  return resolve(parse(expression), whole);
-}
-
-result_reference Parser::parseexpression(const table* source, std::string_view condition) {
-  const size_t open = condition.find('(');
-  if (open == k_npos) return {-1, condition};
-  const call c = split_call(condition, open);
-  const nesting level(depth, column_of(c.name));
-  if (c.name == "EQ") return compare(c, source, &Database::eq);
-  if (c.name == "NEQ") return compare(c, source, &Database::neq);
-  if (c.name == "LT") return compare(c, source, &Database::lt);
-  if (c.name == "LTE") return compare(c, source, &Database::lte);
-  if (c.name == "GT") return compare(c, source, &Database::gt);
-  if (c.name == "GTE") return compare(c, source, &Database::gte);
-  if (c.name == "AND") {
-    const table* first = resolve(parseexpression(source, getparam(c.args, 0)), c);
-    const table* second = resolve(parseexpression(source, getparam(c.args, 1)), c);
-    return intersect(c, first, second);
-  }
-  if (c.name == "OR") {
-    const table* second = resolve(parseexpression(source, getparam(c.args, 1)), c);
-    const table* first = resolve(parseexpression(source, getparam(c.args, 0)), c);
-    return at_call(c, [&] { return unionf(first, second); });
-  }
-  if (c.name == "NOT") {
-    const table* excluded = resolve(parseexpression(source, getparam(c.args, 0)), c);
-    return at_call(c, [&] { return minus(source, excluded); });
-  }
-  throw diagnostic{"Unknown expression: " + std::string(c.name), 1, column_of(c.name)};
-}
-
-Parser::call Parser::split_call(std::string_view text, size_t open) {
-  if (open == k_npos) return {text, text.substr(text.size())};
-  return {text.substr(0, open), text.substr(open + 1)};
-}
-
-// union, minus and product: parameter 1 is evaluated before parameter 0.
-result_reference Parser::combine(call c, int (Database::*operation)(const table*, const table*)) {
-  const table* second = resolve(parse(getparam(c.args, 1)), c);
-  const table* first = resolve(parse(getparam(c.args, 0)), c);
-  return at_call(c, [&] { return (this->*operation)(first, second); });
-}
-
-// project(A, a1, a2, ...): the names are read before A is evaluated.
-result_reference Parser::project_arm(call c) {
-  param_cursor params(c.args, parens);
-  const std::string_view source_text = params.next();
-  const std::vector<std::string_view> names = read_names(params, c);
-  const table* source = resolve(parse(source_text), c);
-  return at_call(c, [&] { return project(source, names); });
-}
-
-// rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
-result_reference Parser::rename_arm(call c) {
-  param_cursor params(c.args, parens);
-  const std::string_view source_text = params.next();
-  const std::string_view target = params.next();
-  if (is_syntax_error(target)) throw unclosed(c);
-  const size_t open = target.find('(');
-  if (open == k_npos) {
-    throw diagnostic{
-        "Syntax error :D: rename needs a new name with attribute names, as in "
-        "T(x, y), not \"" +
-            std::string(target) + "\"",
-        1, column_of(target)};
-  }
-  param_cursor list(target.substr(open + 1), parens);
-  const std::vector<std::string_view> names = read_names(list, c);
-  const table* source = resolve(parse(source_text), c);
-  return at_call(c, [&] { return rename(target.substr(0, open), source, names); });
-}
-
-// select(A, condition): A is evaluated first, then the condition against A's table.
-result_reference Parser::select_arm(call c) {
-  const std::string_view condition = getparam(c.args, 1);
-  const table* source = resolve(parse(getparam(c.args, 0)), c);
-  return parseexpression(source, condition);
-}
-
-result_reference Parser::compare(call c, const table* source,
-                                 int (Database::*filter)(const table*, std::string_view,
-                                                         std::string_view)) {
-  const std::string_view left = getparam(c.args, 0);
-  const std::string_view right = getparam(c.args, 1);
-  return at_call(c, [&] { return (this->*filter)(source, left, right); });
-}
-
-// AND: the rows of `first` that `second` also holds, as the union minus the symmetric
-// difference, registering the five tables D1, D2, S, U and the result.
-result_reference Parser::intersect(call c, const table* first, const table* second) {
-  return at_call(c, [&] {
-    const table* only_first = Database::gettable(minus(first, second));
-    const table* only_second = Database::gettable(minus(second, first));
-    const table* either_only = Database::gettable(unionf(only_second, only_first));
-    const table* both = Database::gettable(unionf(first, second));
-    return minus(both, either_only);
-  });
-}
-
-// The names of a name list, up to its first empty parameter.
-std::vector<std::string_view> Parser::read_names(param_cursor& params, call c) const {
-  std::vector<std::string_view> names;
-  for (std::string_view name = params.next(); !name.empty(); name = params.next()) {
-    if (is_syntax_error(name)) throw unclosed(c);
-    names.push_back(name);
-  }
-  return names;
-}
-
-// Runs an operator of call `c`; a diagnostic it throws is placed at the call.
-template <class Operation>
-result_reference Parser::at_call(call c, Operation operation) {
-  try {
-    return {operation(), {}};
-  } catch (diagnostic& fault) {
-    fault.line = 1;
-    fault.column = column_of(c.name);
-    throw;
-  }
-}
-
-table* Parser::resolve(result_reference ref, call context) const {
-  if (ref.index >= 0) return Database::gettable(ref.index);
-  if (table* found = gettable(ref.text)) return found;
-  throw unresolved(ref.text, context);
-}
-
-diagnostic Parser::unresolved(std::string_view text, call context) const {
-  if (is_syntax_error(text)) return unclosed(context);
-  if (!isnumber(text)) {
-    return diagnostic{"no table named \"" + std::string(text) + "\"", 1, column_of(text)};
-  }
-  const int count = getnumoftables();
-  const std::string known =
-      count == 0 ? "there are no tables" : "tables 0 to " + std::to_string(count - 1) + " exist";
-  return diagnostic{"no table with index " + std::string(text) + " (" + known + ")", 1,
-                    column_of(text)};
-}
-
-// The parameter list of `c` ran to the end of the query without its ")".
-diagnostic Parser::unclosed(call c) const {
-  return diagnostic{
-      "Syntax error :D: the call \"" + std::string(c.name) + "(\" has no closing \")\"", 1,
-      column_of(c.name)};
 }

@@ -5,12 +5,14 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "database.h"
 #include "diagnostic.h"
 #include "output_buffer.h"
 #include "paren_table.h"
+#include "query_checks.h"
 
 // What evaluating a query text gives: the index of the table that an operator registered, or a
 // table reference (a leaf of the query, or the syntax-error text) still to be resolved.
@@ -92,9 +94,18 @@ class Parser : public Database {
   template <class Operation>
   result_reference at_call(call c, Operation operation);
 
-  table* resolve(result_reference ref, call context) const;
-  diagnostic unresolved(std::string_view text, call context) const;
+  const table* table_param(call c, int k);
+  const table* condition_param(call c, const table* source, int k);
+  // The table that `ref`, the result of parameter k of `context` (-1: the whole query), written
+  // as `written`, names. Throws a diagnostic when it names none.
+  table* resolve(result_reference ref, call context, int k, std::string_view written = {});
+  diagnostic unresolved(std::string_view text, call context, int k) const;
+  std::string table_hint(std::string_view text, call context, int k) const;
   diagnostic unclosed(call c) const;
+  void check_call_end(call c);
+  void check_unread(call c, int used);
+  void check_unread_after(param_cursor& params, std::string_view why);
+  void warn(query_warning found);
   int column_of(std::string_view text) const { return parens.column_of(text); }
 
   std::string input_name;
@@ -102,5 +113,7 @@ class Parser : public Database {
   paren_table parens;
   diagnostic_log log;
   std::vector<int> header_lines;  // the line of each input table's header line, by table index
+  // The first data line that looks like a header line, by the table name it would declare.
+  std::unordered_map<std::string, int> header_like_rows;
   int depth = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "database.h"
 #include "row_transfer.h"
+#include "suggestion.h"
 #include "table_printer.h"
 
 int Database::project(const table* source, const std::vector<std::string_view>& names) {
@@ -19,7 +20,11 @@ int Database::project(const table* source, const std::vector<std::string_view>& 
     if (found == first_position.end()) {
       std::string schema;
       print_attributes(*source, schema);
-      throw diagnostic{"project: no attribute \"" + std::string(name) + "\" in " + schema};
+      const std::string_view close = closest_name(name, source_names);
+      diagnostic fault{"project: no attribute " + quoted(name) + " in " + schema +
+                       (close.empty() ? "" : "; did you mean " + quoted(close) + "?")};
+      fault.place = name;
+      throw fault;
     }
     positions.push_back(found->second);
     types.push_back(source->getattrtypes()[found->second]);

@@ -108,7 +108,7 @@ TEST_F(DatabaseTest, ProjectTakesNamesInRequestOrder) {
   EXPECT_EQ(refusal([&] {
               db.project(r, names{"a", "B"});
             }),
-            "project: no attribute \"B\" in (a int, b char(5), a char(1))");
+            "project: no attribute \"B\" in (a int, b char(5), a char(1)); did you mean \"b\"?");
   EXPECT_EQ(refusal([&] { db.project(r, names{}); }), "project: no attribute names");
 }
 

@@ -38,7 +38,7 @@ inline run_result run_input(const std::string& input) {
   const Parser parser(input, out, "in.txt");
   run_result result{out.str(), {}};
   for (const diagnostic& fault : parser.getdiagnostics().all()) {
-    result.diagnostics.push_back(format_diagnostic(fault, "in.txt"));
+    result.diagnostics.push_back(format_diagnostic(fault, "in.txt", parser.getexpression()));
   }
   return result;
 }

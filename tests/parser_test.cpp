@@ -143,39 +143,63 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
   } cases[] = {
       {"union(Rr, S)", "in.txt:1:7: no table named \"Rr\""},
       {"007", "in.txt:1:1: no table named \"007\""},
-      {"", "in.txt:1:1: no table named \"\""},
-      {"union(R, )", "in.txt:1:10: no table named \"\""},
+      {"", "in.txt:1:1: no table named \"\"; the query line is empty"},
+      {"union(R, )",
+       "in.txt:1:10: no table named \"\"; the second parameter of union is empty or missing: "
+       "union needs two tables"},
       {"union(R, 9)", "in.txt:1:10: no table with index 9 (tables 0 to 1 exist)"},
-      {"Union(R, S)", "in.txt:1:1: Unknown function: Union"},
-      {"union (R, S)", "in.txt:1:1: Unknown function: union "},
+      {"Union(R, S)", "in.txt:1:1: Unknown function: Union; did you mean \"union\"?"},
+      {"union (R, S)",
+       "in.txt:1:1: Unknown function: union ; \"union\u00B7\" holds a space (shown as \u00B7): "
+       "write "
+       "\"union(\""},
       {"(R)", "in.txt:1:1: Unknown function: "},
-      {"minus(R, union(R, Select(R, x)))", "in.txt:1:19: Unknown function: Select"},
-      {"union(R, S", "in.txt:1:1: Syntax error :D: the call \"union(\" has no closing \")\""},
+      {"minus(R, union(R, Select(R, x)))",
+       "in.txt:1:19: Unknown function: Select; did you mean \"select\"?"},
+      {"union(R, S",
+       "in.txt:1:1: Syntax error :D: the call \"union(\" has no closing \")\"; the query ends at "
+       "column 11 with 1 call still open"},
       {"select(R, EQ(a, 1)",
-       "in.txt:1:1: Syntax error :D: the call \"select(\" has no closing \")\""},
-      {"union(R(, S)", "in.txt:1:1: Syntax error :D: the call \"union(\" has no closing \")\""},
-      {"project(R, a", "in.txt:1:1: Syntax error :D: the call \"project(\" has no closing \")\""},
-      {"project(R", "in.txt:1:1: Syntax error :D: the call \"project(\" has no closing \")\""},
+       "in.txt:1:1: Syntax error :D: the call \"select(\" has no closing \")\"; the query ends at "
+       "column 19 with 1 call still open"},
+      {"union(R(, S)",
+       "in.txt:1:1: Syntax error :D: the call \"union(\" has no closing \")\"; the query ends at "
+       "column 13 with 1 call still open"},
+      {"project(R, a",
+       "in.txt:1:1: Syntax error :D: the call \"project(\" has no closing \")\"; the query ends at "
+       "column 13 with 1 call still open"},
+      {"project(R",
+       "in.txt:1:1: Syntax error :D: the call \"project(\" has no closing \")\"; the query ends at "
+       "column 10 with 1 call still open"},
       {"rename(R, T(x, y)",
-       "in.txt:1:1: Syntax error :D: the call \"rename(\" has no closing \")\""},
+       "in.txt:1:1: Syntax error :D: the call \"rename(\" has no closing \")\"; the query ends at "
+       "column 18 with 1 call still open"},
       {"rename(R, S)",
        "in.txt:1:11: Syntax error :D: rename needs a new name with attribute names, as in T(x, "
        "y), not \"S\""},
-      {"select(R, eq(a, 1))", "in.txt:1:11: Unknown expression: eq"},
-      {"select(R, EQ (a, 1))", "in.txt:1:11: Unknown expression: EQ "},
-      {"select(R, union(S, R))", "in.txt:1:11: Unknown expression: union"},
+      {"select(R, eq(a, 1))", "in.txt:1:11: Unknown expression: eq; did you mean \"EQ\"?"},
+      {"select(R, EQ (a, 1))",
+       "in.txt:1:11: Unknown expression: EQ ; \"EQ\u00B7\" holds a space (shown as \u00B7): write "
+       "\"EQ(\""},
+      {"select(R, union(S, R))",
+       "in.txt:1:11: Unknown expression: union; union is a table function: a condition is EQ, "
+       "NEQ, LT, LTE, GT, GTE, AND, OR or NOT"},
       {"select(R, NOT(X))", "in.txt:1:15: no table named \"X\""},
       {"select(R, X)", "in.txt:1:11: no table named \"X\""},
       {"select(X, EQ(a, 1))", "in.txt:1:8: no table named \"X\""},
-      {"project(R, x)", "in.txt:1:1: project: no attribute \"x\" in (a int, b char(5))"},
+      {"project(R, x)", "in.txt:1:12: project: no attribute \"x\" in (a int, b char(5))"},
       {"project(R)", "in.txt:1:1: project: no attribute names"},
       {"rename(R, T(x))", "in.txt:1:1: rename: 1 name for 2 attributes"},
       {"minus(R, product(R, S))",
        "in.txt:1:1: minus: the second table has 4 attributes, the first has 2"},
       {"union(R, project(S, a))",
        "in.txt:1:1: union: the second table has 1 attribute, the first has 2"},
-      {"select(R, NOT(product(R, S)))", "in.txt:1:15: Unknown expression: product"},
-      {"select(R, OR(EQ(a, 1), project(R, a)))", "in.txt:1:24: Unknown expression: project"},
+      {"select(R, NOT(product(R, S)))",
+       "in.txt:1:15: Unknown expression: product; product is a table function: a condition is EQ, "
+       "NEQ, LT, LTE, GT, GTE, AND, OR or NOT"},
+      {"select(R, OR(EQ(a, 1), project(R, a)))",
+       "in.txt:1:24: Unknown expression: project; project is a table function: a condition is EQ, "
+       "NEQ, LT, LTE, GT, GTE, AND, OR or NOT"},
       {"select(project(R, a), AND(EQ(a, 1), R))",
        "in.txt:1:23: minus: the second table has 2 attributes, the first has 1"},
   };

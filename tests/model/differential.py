@@ -151,7 +151,10 @@ class Generator:
         for _ in range(self.r.randint(1, 3)):
             at = self.r.randint(0, len(text))
             if self.chance(0.7):
-                text = text[:at] + self.r.choice(['(', ')', ',', ' ', '\n', '\r', '\r\n', '0', 'a']) + text[at:]
+                # UTF-8 'é', an invalid byte and a tab move the columns counted in characters.
+                insert = self.r.choice(['(', ')', ',', ' ', '\n', '\r', '\r\n', '0', 'a', '\xc3\xa9',
+                                        '\xff', '\t'])
+                text = text[:at] + insert + text[at:]
             else:
                 text = text[:at] + text[at + 1:]
         return text
@@ -168,14 +171,19 @@ def check(relalg, data, folder):
     with open(out, 'rb') as f:
         output = f.read()
     expected, diagnostics = model.run(data)
+    # Warnings are this program's own: the model has none, and they never change the output.
+    reported = [l for l in done.stderr.split(b'\n')
+                if l.startswith(b'relalg: ') and not WARNING.match(l)]
+    # A message may go on with a hint ("; did you mean ...") that the model does not give.
+    for model_line, line in zip(diagnostics, list(reported)):
+        if line.startswith(model_line + b'; '):
+            output = output.replace(line, model_line, 1)
+            reported[reported.index(line)] = model_line
     problems = []
     if output != expected:
         problems.append('output differs:\n  model:  %r\n  relalg: %r' % (expected[-400:], output[-400:]))
     if done.returncode != (2 if diagnostics else 0):
         problems.append('exit status %d' % done.returncode)
-    # Warnings are this program's own: the model has none, and they never change the output.
-    reported = [l for l in done.stderr.split(b'\n')
-                if l.startswith(b'relalg: ') and not WARNING.match(l)]
     if reported != diagnostics:
         problems.append('diagnostics differ:\n  model:  %r\n  relalg: %r' % (diagnostics, reported))
     return problems

@@ -191,7 +191,8 @@ class Model:
         return (trim(piece), base + start + lead)
 
     def names(self, args, k, call):
-        """Parameters k, k + 1, ... up to the first empty one; a list without its ")" is a fault."""
+        """Parameters k, k + 1, ... up to the first empty one, as (text, offset); a list without its
+        ")" is a fault."""
         names = []
         while True:
             n = self.getparam(args, k)
@@ -200,7 +201,7 @@ class Model:
             if n[1] is None:
                 raise Fault('Syntax error :D: the call "%s(" has no closing ")"' % call[0].decode('latin-1'),
                             1, call[1] + 1)
-            names.append(n[0])
+            names.append(n)
             k += 1
 
     def resolve(self, ref, call):
@@ -265,7 +266,7 @@ class Model:
                     raise Fault('Syntax error :D: rename needs a new name with attribute names, as in '
                                 'T(x, y), not %s' % q(target[0]), 1, target[1] + 1)
                 newname, listargs = target[0][:o], (target[0][o + 1:], target[1] + o + 1)
-                names = self.names(listargs, 0, call)
+                names = [n[0] for n in self.names(listargs, 0, call)]
                 source = self.resolve(self.parse(self.getparam(args, 0)), call)
                 return (self.operator(call, self.rename, newname, source, names), None)
             if name == b'select':
@@ -348,13 +349,16 @@ class Model:
                 r.addline(a.getline(i) + b.getline(j))
         return self.register(r)
 
-    def project(self, t, names):
-        if not names:
+    def project(self, t, placed):
+        """The projection on the names of `placed`, (text, offset) pairs; an unknown name is a
+        fault at its own column."""
+        if not placed:
             raise Fault('project: no attribute names')
-        positions = []
-        for n in names:
+        names, positions = [n for n, _ in placed], []
+        for n, offset in placed:
             if n not in t.attrnames:
-                raise Fault('project: no attribute %s in %s' % (q(n), t.attributes().decode('latin-1')))
+                raise Fault('project: no attribute %s in %s' % (q(n), t.attributes().decode('latin-1')),
+                            1, offset + 1)
             positions.append(t.attrnames.index(n))
         r = self.like(t, names, [t.attrtypes[p] for p in positions])
         for i in range(t.rows()):
@@ -383,6 +387,32 @@ class Model:
             if holds(operand(i, left), operand(i, right)):
                 r.addline(t.getline(i))
         return self.register(r)
+
+
+def character_length(text, at):
+    """Bytes in the UTF-8 character at `at`: 1 to 4 for a well-formed sequence, else 1."""
+    lead = text[at]
+    length = 1 if lead < 0x80 else 2 if 0xC2 <= lead <= 0xDF else 3 if 0xE0 <= lead <= 0xEF \
+        else 4 if 0xF0 <= lead <= 0xF4 else 0
+    if length <= 1 or at + length > len(text):
+        return 1
+    second = text[at + 1]
+    limits = {0xE0: (0xA0, 0xBF), 0xED: (0x80, 0x9F), 0xF0: (0x90, 0xBF), 0xF4: (0x80, 0x8F)}
+    low, high = limits.get(lead, (0x80, 0xBF))
+    if not low <= second <= high:
+        return 1
+    if any(not 0x80 <= b <= 0xBF for b in text[at + 1:at + length]):
+        return 1
+    return length
+
+
+def character_column(query, byte_column):
+    """The 1-based column in characters of a 1-based byte column of the query line."""
+    at, count, end = 0, 0, min(byte_column - 1, len(query))
+    while at < end:
+        at += character_length(query, at)
+        count += 1
+    return count + 1
 
 
 def run(data, name='input.txt'):
@@ -430,7 +460,8 @@ def run(data, name='input.txt'):
             faults.append(fault)
     diagnostics = []
     for f in faults:
-        place = name + ':%d' % f.line + (':%d' % f.column if f.column else '')
+        column = character_column(m.query, f.column) if f.line == 1 else 0
+        place = name + ':%d' % f.line + (':%d' % column if column else '')
         diagnostics.append(('relalg: %s: %s' % (place, f.message)).encode('latin-1'))
     if faults:
         out.append(b''.join(d + b'\r\n' for d in diagnostics))

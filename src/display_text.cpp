@@ -1,0 +1,102 @@
+// UTF-8 character boundaries and the visible form of names.
+#include "display_text.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The sequence length that a lead byte announces, or 0 for a byte that leads none.
+size_t announced_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The range the second byte of a sequence must lie in, so that no sequence is overlong, a
+// surrogate or beyond U+10FFFF.
+bool second_byte_fits(unsigned char lead, unsigned char second) {
+  if (lead == 0xE0) return second >= 0xA0;
+  if (lead == 0xED) return second < 0xA0;
+  if (lead == 0xF0) return second >= 0x90;
+  if (lead == 0xF4) return second < 0x90;
+  return true;
+}
+
+void append_hex(std::string& out, unsigned char byte) {
+  constexpr char k_digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += k_digits[byte >> 4];
+  out += k_digits[byte & 0xF];
+}
+
+}  // namespace
+
+size_t character_length(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = announced_length(lead);
+  if (length <= 1 || at + length > text.size()) return 1;
+  if (!second_byte_fits(lead, static_cast<unsigned char>(text[at + 1]))) return 1;
+  for (size_t i = 1; i < length; ++i) {
+    if (!is_continuation(static_cast<unsigned char>(text[at + i]))) return 1;
+  }
+  return length;
+}
+
+size_t character_count(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += character_length(text, at)) ++count;
+  return count;
+}
+
+std::string visible(std::string_view text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = character_length(text, at);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (text.substr(at, 3) == k_byte_order_mark) {
+      shown += "\\uFEFF";
+    } else if (byte == ' ') {
+      shown += "\xC2\xB7";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F || (length == 1 && byte >= 0x80)) {
+      append_hex(shown, byte);
+    } else {
+      shown += text.substr(at, length);
+    }
+    at += length;
+  }
+  return shown;
+}
+
+std::string invisible_characters(std::string_view text) {
+  std::vector<std::string_view> found;
+  const auto note = [&](bool present, std::string_view what) {
+    if (present) found.push_back(what);
+  };
+  note(text.find(' ') != std::string_view::npos, "a space (shown as \xC2\xB7)");
+  note(text.find('\t') != std::string_view::npos, "a tab");
+  note(text.find('\r') != std::string_view::npos, "a carriage return");
+  note(text.find(k_byte_order_mark) != std::string_view::npos, "a byte order mark");
+  bool control = false;
+  for (size_t at = 0; at < text.size(); at += character_length(text, at)) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool invalid = byte >= 0x80 && character_length(text, at) == 1;
+    control = control || invalid || (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
+  }
+  note(control, "a control character or an invalid byte");
+  std::string description;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i > 0) description += i + 1 == found.size() ? " and " : ", ";
+    description += found[i];
+  }
+  return description;
+}
