@@ -100,3 +100,10 @@ std::string invisible_characters(std::string_view text) {
   }
   return description;
 }
+
+std::string_view without_invisible_ends(std::string_view text) {
+  constexpr std::string_view k_invisible = " \t\r\xEF\xBB\xBF";
+  const size_t first = text.find_first_not_of(k_invisible);
+  if (first == std::string_view::npos) return text.substr(text.size());
+  return text.substr(first, text.find_last_not_of(k_invisible) + 1 - first);
+}

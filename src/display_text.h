@@ -18,3 +18,6 @@ std::string visible(std::string_view text);
 
 // What invisible characters `text` holds, as "a space", "a tab and a space"; "" for none.
 std::string invisible_characters(std::string_view text);
+
+// `text` without the spaces, tabs, carriage returns and byte order marks at its ends.
+std::string_view without_invisible_ends(std::string_view text);

@@ -45,9 +45,7 @@ std::string name_hint(std::string_view name, std::span<const std::string_view> k
                       std::span<const std::string_view> others, std::string_view others_are) {
   const std::string invisible = invisible_characters(name);
   if (!invisible.empty()) {
-    const size_t first = name.find_first_not_of(" \t\r");
-    const size_t last = name.find_last_not_of(" \t\r");
-    const std::string_view bare = first == k_npos ? "" : name.substr(first, last + 1 - first);
+    const std::string_view bare = without_invisible_ends(name);
     const std::string fix =
         is_one_of(bare, known) ? ": write " + quoted(std::string(bare) + "(") : "";
     return "; " + quoted(visible(name)) + " holds " + invisible + fix;
@@ -338,6 +336,12 @@ std::string Parser::table_hint(std::string_view text, call context, int k) const
   if (text.empty()) {
     return "; the " + ordinal(k) + " parameter of " + std::string(context.name) +
            " is empty or missing: " + needs(context.name, k);
+  }
+  const std::string invisible = invisible_characters(text);
+  if (!invisible.empty()) {
+    const std::string_view bare = without_invisible_ends(text);
+    const std::string fix = gettable(bare) != nullptr ? ": write " + quoted(bare) : "";
+    return "; " + quoted(visible(text)) + " holds " + invisible + fix;
   }
   const std::string comparison = comparison_hint(text);
   if (!comparison.empty()) return comparison;

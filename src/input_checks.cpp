@@ -148,13 +148,21 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
   std::vector<std::pair<warning_kind, std::string>> warnings;
   const auto& names = built.getattrnames();
   const auto& types = built.getattrtypes();
-  const bool cut_last = header.empty() || header.back() != ')';
-  if (cut_last) {
+  const bool ends_with_paren = !header.empty() && header.back() == ')';
+  const bool balanced = std::count(header.begin(), header.end(), '(') <=
+                        std::count(header.begin(), header.end(), ')');
+  const bool cut_last = !ends_with_paren || !balanced;
+  const std::string last = quoted(declared(names.back(), types.back()));
+  if (!ends_with_paren) {
     warnings.emplace_back(warning_kind::header_end,
                           "header line does not end with \")\": its last character " +
                               quoted(header.substr(header.size() - 1)) +
-                              " is dropped, so the last attribute is " +
-                              quoted(declared(names.back(), types.back())));
+                              " is dropped, so the last attribute is " + last);
+  } else if (!balanced) {
+    warnings.emplace_back(warning_kind::header_end,
+                          "header line lacks a \")\": its last one is taken to end the attribute "
+                          "list, so the last attribute is " +
+                              last);
   }
   std::vector<std::string_view> declarations;
   table::getcomp(attribute_list_of(header), declarations);

@@ -119,7 +119,8 @@ std::vector<query_warning> operand_warnings(std::string_view function, std::stri
     warnings.push_back({warning_kind::operand_mismatch, at,
                         "the second table of union has " + count_of(second_count, "attribute") +
                             ", the first " + std::to_string(first_count) +
-                            ": the values beyond the first " + std::to_string(first_count) +
+                            ": the values beyond the " +
+                            (first_count == 1 ? "first" : "first " + std::to_string(first_count)) +
                             " are dropped"});
   }
   if (function == "minus" && second_count < first_count) {
