@@ -1,5 +1,5 @@
-// Warnings: legal input that is almost always a mistake is named on standard error, while clean
-// course queries stay silent; neither changes the output file or the outcome.
+// The messages a learner reads: warnings name legal input that is almost always a mistake while
+// clean course queries stay silent, and errors say how to fix what they report.
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -191,6 +191,83 @@ TEST(Warnings, EachKindIsShownTenTimesThenCounted) {
   ASSERT_EQ(summaries.size(), 1u);
   EXPECT_EQ(format_diagnostic(summaries[0], "in.txt", parser.getexpression()),
             "relalg: in.txt: warning: and 15 more rows with too many values");
+}
+
+TEST(Errors, SayHowToFixTheFault) {
+  const struct {
+    const char* query;
+    const char* error;
+  } cases[] = {
+      {"select (Employee, EQ(dno, 5))",
+       "1:1: Unknown function: select ; \"select\u00B7\" holds a space (shown as \u00B7): write "
+       "\"select(\""},
+      {"select(Employee,\tEQ(dno, 5))",
+       "1:17: Unknown expression: \tEQ; \"\\tEQ\" holds a tab: write \"EQ(\""},
+      {"Select(Employee, EQ(dno, 5))", "1:1: Unknown function: Select; did you mean \"select\"?"},
+      {"selct(Employee, EQ(dno, 5))", "1:1: Unknown function: selct; did you mean \"select\"?"},
+      {"projection(Employee, ename)",
+       "1:1: Unknown function: projection; did you mean \"project\"?"},
+      {"select(Employee, EQQ(dno, 5))", "1:18: Unknown expression: EQQ; did you mean \"EQ\"?"},
+      {"select(Employee, Gt(dno, 5))", "1:18: Unknown expression: Gt; did you mean \"GT\"?"},
+      {"EQ(dno, 5)",
+       "1:1: Unknown function: EQ; EQ is a condition: conditions stand inside select, as "
+       "select(R, EQ(a, 1))"},
+      {"select(Employe, EQ(dno, 5))",
+       "1:8: no table named \"Employe\"; did you mean \"Employee\"?"},
+      {"project(Employee, salry)",
+       "1:19: project: no attribute \"salry\" in (ssn int, ename char(10), salary int, dno int); "
+       "did you mean \"salary\"?"},
+      {"union(Employee)",
+       "1:15: no table named \"\"; the second parameter of union is empty or missing: union needs "
+       "two tables"},
+      {"select(Employee)",
+       "1:16: no table named \"\"; the second parameter of select is empty or missing: select "
+       "needs a table and a condition"},
+      {"select(Employee, dno = 5)",
+       "1:18: no table named \"dno = 5\"; a condition is written as a call: EQ(dno, 5)"},
+      {"select(Employee, salary >= 30000)",
+       "1:18: no table named \"salary >= 30000\"; a condition is written as a call: GTE(salary, "
+       "30000)"},
+      {"select(Employee EQ(dno, 5))",
+       "1:8: Unknown function: Employee EQ; a comma seems to be missing between \"Employee\" and "
+       "\"EQ(\""},
+      {"union(Employee, Empl\xC3\xB6yee, X)",
+       "1:17: no table named \"Empl\xC3\xB6yee\"; did you mean \"Employee\"?"},
+      {"union(\xC3\xA9, X)", "1:10: no table named \"X\""},
+      {"project(select(Employee, EQ(dno, 5), ename",
+       "1:1: Syntax error :D: the call \"project(\" has no closing \")\"; the query ends at column "
+       "43 "
+       "with 2 calls still open, the innermost \"select(\" at column 9"},
+  };
+  for (const auto& c : cases) {
+    const run_result run = run_input(c.query + k_tables);
+    ASSERT_FALSE(run.diagnostics.empty()) << c.query;
+    EXPECT_EQ(run.diagnostics.back(), std::string("relalg: in.txt:") + c.error) << c.query;
+  }
+}
+
+TEST(Errors, AMissingBlankLineIsPointedOut) {
+  const run_result run =
+      run_input("union(Students, Alumni)\n\nStudents(id int)\n1\nAlumni(id int)\n2\n");
+  EXPECT_EQ(
+      run.diagnostics,
+      (std::vector<std::string>{
+          "relalg: in.txt:5: warning: the row looks like a header line: a new table starts "
+          "only after a blank line",
+          "relalg: in.txt:5: warning: \"Alumni(id int)\" is not a whole number: id int stores "
+          "it as 0",
+          "relalg: in.txt:1:17: no table named \"Alumni\"; line 5 looks like its header line, "
+          "but a table must follow a blank line"}));
+}
+
+TEST(Errors, TheContextLineCountsCharactersAndShowsTabsAsSpaces) {
+  const std::string query = "union(\tR\xC3\xA9, X)";
+  EXPECT_EQ(character_column(query, 12), 11);
+  EXPECT_EQ(query_context(query, 12), "union( R\xC3\xA9, X)\n          ^\n");
+  const std::string long_query = std::string(100, 'a') + "X" + std::string(100, 'b');
+  EXPECT_EQ(query_context(long_query, 101), "..." + std::string(70, 'a') + "X" +
+                                                std::string(69, 'b') + "...\n" +
+                                                std::string(73, ' ') + "^\n");
 }
 
 }  // namespace
