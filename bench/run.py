@@ -1,6 +1,6 @@
 """Times relalg against sqlite3 and cp on the benchmark workloads and prints one table.
 
-For each workload: the best of three whole-process wall times and the peak resident memory of
+For each workload: the best of five whole-process wall times and the peak resident memory of
 relalg, of sqlite3 doing the same work from CSV files, and of `cp INPUT OUTPUT` (the echo alone);
 the ratios relalg/sqlite3 and relalg/cp; the scaling ratio t(2n)/t(n) of relalg; relalg's peak
 memory against its budget (the input file's size plus 48 bytes per row of every table it

@@ -1,0 +1,86 @@
+"""Runs the examples of README.md through relalg: the example input against the output shown
+after it, every query of the query-language tables against the rows its table gives, and the
+worked example of table indices. Each must run cleanly: exit status 0 and no warning.
+
+    python3 readme_examples.py --relalg build/relalg --readme README.md
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def block_after(text, marker):
+    """The content of the first fenced code block after `marker`."""
+    start = text.index('```\n', text.index(marker)) + 4
+    return text[start:text.index('```\n', start)]
+
+
+def run(relalg, data):
+    """The output file's text (CR LF made LF), the exit status and standard error of a run."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'in.txt'), 'w') as f:
+            f.write(data)
+        done = subprocess.run([relalg, 'in.txt', 'out.txt'], cwd=folder, capture_output=True)
+        with open(os.path.join(folder, 'out.txt'), 'rb') as f:
+            output = f.read().decode('utf-8').replace('\r\n', '\n')
+    return output, done.returncode, done.stderr.decode('utf-8', 'replace')
+
+
+def result_rows(relalg, query, tables):
+    data = query + '\n\n' + tables
+    output, status, errors = run(relalg, data)
+    if status != 0 or errors:
+        return None, 'status %d, stderr %r' % (status, errors)
+    lines = output.split('\n')
+    echoed = data.count('\n') + 1
+    return ' '.join(lines[echoed + 1:-2]), ''
+
+
+def query_rows(readme):
+    """(query, rows) for each row of the tables between "The query language" and "Table indices"
+    whose first cell is a query in backticks."""
+    section = readme[readme.index('## The query language'):readme.index('## Table indices')]
+    for line in section.split('\n'):
+        cells = [c.strip() for c in line.strip().strip('|').split('|')]
+        if len(cells) < 3 or not cells[0].startswith('`'):
+            continue
+        for query in re.findall(r'`([^`]+)`', cells[0]):
+            yield query, cells[-1]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--relalg', required=True)
+    parser.add_argument('--readme', required=True)
+    options = parser.parse_args()
+    options.relalg = os.path.abspath(options.relalg)
+    with open(options.readme, encoding='utf-8') as f:
+        readme = f.read()
+    failures, checked = [], 0
+
+    example = block_after(readme, '<!-- example input -->')
+    output, status, errors = run(options.relalg, example)
+    checked += 1
+    if (output, status, errors) != (block_after(readme, '<!-- example output -->'), 0, ''):
+        failures.append('the example input gives %r (status %d, stderr %r)' % (output, status, errors))
+
+    tables = block_after(readme, '<!-- example tables -->')
+    worked = re.search(r'<!-- worked example: ([^>]*) -->', readme)
+    cases = list(query_rows(readme)) + [(block_after(readme, worked.group(0)).strip(),
+                                         worked.group(1).strip())]
+    for query, expected in cases:
+        checked += 1
+        rows, problem = result_rows(options.relalg, query, tables)
+        if rows != expected:
+            failures.append('%s gives %r, the README says %r %s' % (query, rows, expected, problem))
+    for failure in failures:
+        print(failure)
+    print('%d passed, %d failed' % (checked - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
