@@ -8,6 +8,10 @@
 
 #include "discard.h"
 #include "parser.h"
+#include "trace_html.h"
+#include "trace_json.h"
+#include "trace_recorder.h"
+#include "trace_text.h"
 
 namespace {
 
@@ -37,9 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   query = query.substr(0, query.find('\n'));
   if (!bounded_work(query)) return -1;
   const std::string input = std::string(query) + "\n" + std::string(k_tables);
+  // The run is traced, and the trace written in every form, so that relalg-trace is fuzzed too.
+  trace_recorder trace;
   discarding_stream out;
-  const Parser parser(input, out, "fuzz.txt");
+  const Parser parser(input, out, "fuzz.txt", &trace);
   out.check_ends_with_line_end();
+  discarding_stream shown;
+  const int result = trace.index_of(parser.getresulttable());
+  write_text_trace(shown, trace, parser.getexpression(), result, {2, true});
+  write_json_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
+                   parser.getdiagnostics(), {2});
+  write_html_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
+                   parser.getdiagnostics(), 2);
   // The tables are fixed and sound: an error outside the query line means they are not.
   for (const diagnostic& fault : parser.getdiagnostics().all()) {
     if (fault.line > 1 && !fault.is_warning) std::abort();

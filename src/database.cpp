@@ -8,13 +8,19 @@ Database::~Database() = default;
 void Database::addtable(std::string_view header) {
   auto input = std::make_unique<table>();
   input->build(header);
-  addtable(std::move(input));
+  enroll(std::move(input));
 }
 
 int Database::addtable(std::unique_ptr<table> finished) {
+  const int index = enroll(std::move(finished));
+  if (observer != nullptr) observer->table_registered(index, *tables.back());
+  return index;
+}
+
+int Database::enroll(std::unique_ptr<table> registered) {
   const int index = static_cast<int>(tables.size());
-  first_by_name.try_emplace(finished->getname(), index);
-  tables.push_back(std::move(finished));
+  first_by_name.try_emplace(registered->getname(), index);
+  tables.push_back(std::move(registered));
   return index;
 }
 

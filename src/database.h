@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "run_observer.h"
 #include "table.h"
 
 class Database {
@@ -23,7 +24,7 @@ class Database {
   // Builds an input table from a header line and registers it. Throws the diagnostic of a
   // malformed header line; nothing is registered then.
   void addtable(std::string_view header);
-  // Registers a finished table; returns its table index.
+  // Registers a finished derived table; returns its table index.
   int addtable(std::unique_ptr<table> finished);
   // Adds a data line to the last registered table, which must exist. Throws the diagnostic of a
   // line with too few values.
@@ -69,7 +70,12 @@ class Database {
   int gt(const table* source, std::string_view left, std::string_view right);
   int gte(const table* source, std::string_view left, std::string_view right);
 
+ protected:
+  // Told of every table registered; null when nobody watches.
+  run_observer* observer = nullptr;
+
  private:
+  int enroll(std::unique_ptr<table> registered);
   template <class Holds>
   int filter(const table* source, std::string_view left, std::string_view right, Holds holds);
 

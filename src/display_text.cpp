@@ -50,16 +50,15 @@ size_t character_length(std::string_view text, size_t at) {
 
 size_t character_count(std::string_view text) {
   size_t count = 0;
-  for (size_t at = 0; at < text.size(); at += character_length(text, at)) ++count;
+  for_each_character(text, [&](std::string_view) { ++count; });
   return count;
 }
 
 std::string visible(std::string_view text) {
   std::string shown;
-  for (size_t at = 0; at < text.size();) {
-    const size_t length = character_length(text, at);
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (text.substr(at, 3) == k_byte_order_mark) {
+  for_each_character(text, [&](std::string_view character) {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    if (character == k_byte_order_mark) {
       shown += "\\uFEFF";
     } else if (byte == ' ') {
       shown += "\xC2\xB7";
@@ -67,13 +66,12 @@ std::string visible(std::string_view text) {
       shown += "\\t";
     } else if (byte == '\r') {
       shown += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F || (length == 1 && byte >= 0x80)) {
+    } else if (byte < 0x20 || byte == 0x7F || is_invalid_byte(character)) {
       append_hex(shown, byte);
     } else {
-      shown += text.substr(at, length);
+      shown += character;
     }
-    at += length;
-  }
+  });
   return shown;
 }
 
@@ -82,16 +80,17 @@ std::string invisible_characters(std::string_view text) {
   const auto note = [&](bool present, std::string_view what) {
     if (present) found.push_back(what);
   };
-  note(text.find(' ') != std::string_view::npos, "a space (shown as \xC2\xB7)");
+  // A space between words shows; one at either end does not.
+  note(text.starts_with(' ') || text.ends_with(' '), "a space (shown as \xC2\xB7)");
   note(text.find('\t') != std::string_view::npos, "a tab");
   note(text.find('\r') != std::string_view::npos, "a carriage return");
   note(text.find(k_byte_order_mark) != std::string_view::npos, "a byte order mark");
   bool control = false;
-  for (size_t at = 0; at < text.size(); at += character_length(text, at)) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    const bool invalid = byte >= 0x80 && character_length(text, at) == 1;
-    control = control || invalid || (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
-  }
+  for_each_character(text, [&](std::string_view character) {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    control = control || is_invalid_byte(character) ||
+              (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
+  });
   note(control, "a control character or an invalid byte");
   std::string description;
   for (size_t i = 0; i < found.size(); ++i) {

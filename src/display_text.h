@@ -9,6 +9,22 @@
 // sequence, 1 for a byte that starts none.
 size_t character_length(std::string_view text, size_t at);
 
+// Calls each(character) for the characters of `text` in order, each a view of its bytes: a
+// well-formed UTF-8 sequence, or a single byte that starts none.
+template <class Each>
+void for_each_character(std::string_view text, Each&& each) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = character_length(text, at);
+    each(text.substr(at, length));
+    at += length;
+  }
+}
+
+// True when `character`, as for_each_character gives it, is a byte that is not UTF-8.
+inline bool is_invalid_byte(std::string_view character) {
+  return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
+}
+
 // The number of characters in `text`.
 size_t character_count(std::string_view text);
 
@@ -16,7 +32,8 @@ size_t character_count(std::string_view text);
 // as "\r", a byte order mark as "\uFEFF", other control characters and invalid bytes as "\xNN".
 std::string visible(std::string_view text);
 
-// What invisible characters `text` holds, as "a space", "a tab and a space"; "" for none.
+// What invisible characters `text` holds, as "a space", "a tab and a space"; "" for none. Only a
+// space at either end counts as invisible.
 std::string invisible_characters(std::string_view text);
 
 // `text` without the spaces, tabs, carriage returns and byte order marks at its ends.

@@ -99,6 +99,11 @@ result_reference Parser::parse(std::string_view text) {
   const call c = split_call(text, open);
   const nesting level(depth, column_of(c.name));
   check_call_end(c);
+  return observed(c, [&] { return function_call(c); });
+}
+
+// The arm of a table function, chosen by its name.
+result_reference Parser::function_call(call c) {
   if (c.name == "union") return combine(c, &Database::unionf);
   if (c.name == "minus") return combine(c, &Database::minus);
   if (c.name == "product") return combine(c, &Database::product);
@@ -141,6 +146,11 @@ result_reference Parser::parseexpression(const table* source, std::string_view c
   const call c = split_call(condition, open);
   const nesting level(depth, column_of(c.name));
   check_call_end(c);
+  return observed(c, [&] { return condition_call(c, source); });
+}
+
+// The arm of a condition keyword, chosen by its name, over `source`.
+result_reference Parser::condition_call(call c, const table* source) {
   if (c.name == "EQ") return compare(c, source, &Database::eq);
   if (c.name == "NEQ") return compare(c, source, &Database::neq);
   if (c.name == "LT") return compare(c, source, &Database::lt);
@@ -157,12 +167,12 @@ result_reference Parser::parseexpression(const table* source, std::string_view c
     check_unread(c, 2);
     const table* second = condition_param(c, source, 1);
     const table* first = condition_param(c, source, 0);
-    return at_call(c, [&] { return unionf(first, second); });
+    return at_call(c, {first, second}, [&] { return unionf(first, second); });
   }
   if (c.name == "NOT") {
     check_unread(c, 1);
     const table* excluded = condition_param(c, source, 0);
-    return at_call(c, [&] { return minus(source, excluded); });
+    return at_call(c, {source, excluded}, [&] { return minus(source, excluded); });
   }
   throw diagnostic{"Unknown expression: " + std::string(c.name) +
                        name_hint(c.name, k_keywords, k_functions,
@@ -184,7 +194,7 @@ result_reference Parser::combine(call c, int (Database::*operation)(const table*
   for (query_warning& found : operand_warnings(c.name, c.name, *first, *second)) {
     warn(std::move(found));
   }
-  return at_call(c, [&] { return (this->*operation)(first, second); });
+  return at_call(c, {first, second}, [&] { return (this->*operation)(first, second); });
 }
 
 // project(A, a1, a2, ...): the names are read before A is evaluated.
@@ -194,7 +204,7 @@ result_reference Parser::project_arm(call c) {
   const std::vector<std::string_view> names = read_names(params, c);
   check_unread_after(params, "project's list of names ends at its first empty parameter");
   const table* source = resolve(parse(source_text), c, 0, source_text);
-  return at_call(c, [&] { return project(source, names); });
+  return at_call(c, {source}, [&] { return project(source, names); });
 }
 
 // rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
@@ -220,7 +230,7 @@ result_reference Parser::rename_arm(call c) {
               ": a condition or project naming it finds the first"});
   }
   const table* source = resolve(parse(source_text), c, 0, source_text);
-  return at_call(c, [&] { return rename(target.substr(0, open), source, names); });
+  return at_call(c, {source}, [&] { return rename(target.substr(0, open), source, names); });
 }
 
 // select(A, condition): A is evaluated first, then the condition against A's table.
@@ -253,17 +263,26 @@ result_reference Parser::compare(call c, const table* source,
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
     warn(std::move(found));
   }
-  return at_call(c, [&] { return (this->*filter)(source, left, right); });
+  return at_call(c, {source}, [&] { return (this->*filter)(source, left, right); });
 }
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
 // difference, registering the five tables D1, D2, S, U and the result.
 result_reference Parser::intersect(call c, const table* first, const table* second) {
-  return at_call(c, [&] {
-    const table* only_first = Database::gettable(minus(first, second));
-    const table* only_second = Database::gettable(minus(second, first));
-    const table* either_only = Database::gettable(unionf(only_second, only_first));
-    const table* both = Database::gettable(unionf(first, second));
+  // Each step announces its operands to the observer, then registers its table.
+  const auto step = [&](std::string_view name,
+                        int (Database::*operation)(const table*, const table*), const table* a,
+                        const table* b) {
+    if (observer != nullptr) observer->operator_starting({a, b}, name);
+    return Database::gettable((this->*operation)(a, b));
+  };
+  return at_call(c, {}, [&] {
+    const table* only_first = step("first minus second", &Database::minus, first, second);
+    const table* only_second = step("second minus first", &Database::minus, second, first);
+    const table* either_only =
+        step("union of the two differences", &Database::unionf, only_second, only_first);
+    const table* both = step("union of both", &Database::unionf, first, second);
+    if (observer != nullptr) observer->operator_starting({both, either_only}, "");
     return minus(both, either_only);
   });
 }
@@ -278,16 +297,36 @@ std::vector<std::string_view> Parser::read_names(param_cursor& params, call c) c
   return names;
 }
 
-// Runs an operator of call `c`; a diagnostic it throws is placed at the text it names, or at the
-// call.
+// Runs the operator of call `c` on `operands`; a diagnostic it throws is placed at the text it
+// names, or at the call.
 template <class Operation>
-result_reference Parser::at_call(call c, Operation operation) {
+result_reference Parser::at_call(call c, std::initializer_list<const table*> operands,
+                                 Operation operation) {
+  if (observer != nullptr && operands.size() > 0) observer->operator_starting(operands, "");
   try {
     return {operation(), {}};
   } catch (diagnostic& fault) {
     fault.line = 1;
     fault.column = column_of(fault.place.empty() ? c.name : fault.place);
     fault.place = {};
+    throw;
+  }
+}
+
+// Runs `evaluation`, the arm of call `c`, and tells the observer where it starts and how it ends.
+template <class Evaluation>
+result_reference Parser::observed(call c, Evaluation evaluation) {
+  if (observer == nullptr) return evaluation();
+  const std::string_view whole(c.name.data(), c.name.size() + 1 + c.args.size());
+  const size_t close = parens.closing_paren(whole, c.name.size());
+  observer->call_started(c.name, whole.substr(0, close == k_npos ? whole.size() : close + 1),
+                         column_of(c.name));
+  try {
+    const result_reference result = evaluation();
+    observer->call_ended(result.index);
+    return result;
+  } catch (...) {
+    observer->call_failed();
     throw;
   }
 }
@@ -308,6 +347,11 @@ table* Parser::resolve(result_reference ref, call context, int k, std::string_vi
   if (ref.index >= 0) return Database::gettable(ref.index);
   table* found = gettable(ref.text);
   if (found == nullptr) throw unresolved(ref.text, context, k);
+  if (observer != nullptr) {
+    observer->reference_resolved(
+        ref.text, column_of(ref.text),
+        isnumber(ref.text) ? text_to_int(ref.text) : gettableindex(ref.text));
+  }
   if (written.empty() && k >= 0) {
     warn({warning_kind::missing_parameter, written,
           needs(context.name, k) + ": its " + ordinal(k) +

@@ -12,6 +12,7 @@
 #include "input_file.h"
 #include "memory_limit.h"
 #include "parser.h"
+#include "run_report.h"
 
 namespace {
 
@@ -32,17 +33,8 @@ int evaluate(std::string_view input, const char* input_path, const char* output_
     const Parser parser(input, out, input_path);
     out.close();
     if (!out) throw std::system_error(errno, std::generic_category());
-    const diagnostic_log& log = parser.getdiagnostics();
-    for (const diagnostic& fault : log.all()) {
-      std::cerr << format_diagnostic(fault, input_path, parser.getexpression()) << '\n';
-      if (fault.line == 1 && fault.column > 0) {
-        std::cerr << query_context(parser.getexpression(), fault.column);
-      }
-    }
-    for (const diagnostic& summary : log.summaries()) {
-      std::cerr << format_diagnostic(summary, input_path, parser.getexpression()) << '\n';
-    }
-    return log.has_errors() ? 2 : 0;
+    print_diagnostics(std::cerr, parser.getdiagnostics(), input_path, parser.getexpression());
+    return parser.getdiagnostics().has_errors() ? 2 : 0;
   } catch (const std::system_error& failure) {
     report(output_path, "cannot write output", failure.code().value());
     return 2;

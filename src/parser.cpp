@@ -52,8 +52,10 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
 
 }  // namespace
 
-Parser::Parser(std::string_view input, std::ostream& out, std::string input_name)
+Parser::Parser(std::string_view input, std::ostream& out, std::string input_name,
+               run_observer* watcher)
     : input_name(std::move(input_name)) {
+  observer = watcher;
   output_buffer output(out);
   const int trailing_blanks = readinput(input, output);
   for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
@@ -122,6 +124,9 @@ Parser::block Parser::starttable(std::string_view header, std::string_view rest,
     return block::broken;
   }
   header_lines.push_back(number);
+  if (observer != nullptr) {
+    observer->input_table(getnumoftables() - 1, *Database::gettable(getnumoftables() - 1), number);
+  }
   check_header_line(header, number);
   const auto [lines, bytes] = block_size(rest);
   Database::gettable(getnumoftables() - 1)->reserve(lines, bytes);
@@ -157,8 +162,8 @@ void Parser::check_query_line(std::string_view query) {
 // A header line that builds: types written otherwise than "int" or "char(N)", a last character
 // other than ")", repeated attribute names, a table name given before.
 void Parser::check_header_line(std::string_view header, int number) {
-  for (auto& [kind, message] : header_warnings(header)) {
-    log.warn(kind, number, 0, [&] { return std::move(message); });
+  for (auto& warning : header_warnings(header)) {
+    log.warn(warning.first, number, 0, [&] { return std::move(warning.second); });
   }
   const std::string& name = Database::gettable(getnumoftables() - 1)->getname();
   const int first = gettableindex(name);
@@ -215,6 +220,7 @@ const table* Parser::evaluate_query() {
 // Writes the result table, or the diagnostics when the input or the query has a fault.
 void Parser::writeresult(output_buffer& out) {
   const table* result = log.has_errors() ? nullptr : evaluate_query();
+  result_table = result;
   if (result != nullptr) {
     print_table(*result, k_line_end, out.pending(), [&](std::string&) { out.flush_if_full(); });
     return;

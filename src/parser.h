@@ -31,11 +31,14 @@ class Parser : public Database {
   // Performs the whole run: echoes the input with every line end written as CR LF, builds its
   // tables, evaluates its query and writes the result table, or the diagnostics in its place, to
   // `out`. Diagnostics name the file `input_name`. Throws std::system_error when writing to
-  // `out` fails.
-  Parser(std::string_view input, std::ostream& out, std::string input_name);
+  // `out` fails. `watcher`, when given, is told of every table and call of the run.
+  Parser(std::string_view input, std::ostream& out, std::string input_name,
+         run_observer* watcher = nullptr);
 
   // The errors and warnings the run found, in the order found.
   const diagnostic_log& getdiagnostics() const;
+  // The result table of the run; null when the run failed.
+  const table* getresulttable() const { return result_table; }
   // The query: the first line of the input, as read.
   const std::string& getexpression() const;
 
@@ -92,7 +95,12 @@ class Parser : public Database {
   result_reference intersect(call c, const table* first, const table* second);
   std::vector<std::string_view> read_names(param_cursor& params, call c) const;
   template <class Operation>
-  result_reference at_call(call c, Operation operation);
+  result_reference at_call(call c, std::initializer_list<const table*> operands,
+                           Operation operation);
+  template <class Evaluation>
+  result_reference observed(call c, Evaluation evaluation);
+  result_reference function_call(call c);
+  result_reference condition_call(call c, const table* source);
 
   const table* table_param(call c, int k);
   const table* condition_param(call c, const table* source, int k);
@@ -116,4 +124,5 @@ class Parser : public Database {
   // The first data line that looks like a header line, by the table name it would declare.
   std::unordered_map<std::string, int> header_like_rows;
   int depth = 0;
+  const table* result_table = nullptr;
 };

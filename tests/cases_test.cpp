@@ -10,6 +10,7 @@
 //                 need vast address ranges)
 //   stack_limit   a stack size limit in KiB for the run
 //   pipe_input    (empty) the input file reaches the program through a pipe on standard input
+//   program       "relalg-trace" to run that program instead of relalg
 //   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
@@ -123,7 +124,9 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
       {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
   };
 
-  args.push_back(RELALG_BINARY);
+  const bool trace =
+      fs::exists(folder / "program") && read_bytes(folder / "program").starts_with("relalg-trace");
+  args.push_back(trace ? RELALG_TRACE_BINARY : RELALG_BINARY);
   std::istringstream words(words_text);
   for (std::string word; words >> word;) {
     for (const auto& [place, path] : places) {

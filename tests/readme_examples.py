@@ -1,8 +1,9 @@
 """Runs the examples of README.md through relalg: the example input against the output shown
 after it, every query of the query-language tables against the rows its table gives, and the
-worked example of table indices. Each must run cleanly: exit status 0 and no warning.
+worked example of table indices, each of which must run cleanly (exit status 0, no warning); and
+the text tree of relalg-trace against the one shown.
 
-    python3 readme_examples.py --relalg build/relalg --readme README.md
+    python3 readme_examples.py --relalg build/relalg --trace build/relalg-trace --readme README.md
 """
 import argparse
 import os
@@ -54,9 +55,11 @@ def query_rows(readme):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
+    parser.add_argument('--trace', required=True)
     parser.add_argument('--readme', required=True)
     options = parser.parse_args()
     options.relalg = os.path.abspath(options.relalg)
+    options.trace = os.path.abspath(options.trace)
     with open(options.readme, encoding='utf-8') as f:
         readme = f.read()
     failures, checked = [], 0
@@ -76,6 +79,15 @@ def main():
         rows, problem = result_rows(options.relalg, query, tables)
         if rows != expected:
             failures.append('%s gives %r, the README says %r %s' % (query, rows, expected, problem))
+    trace = re.search(r'<!-- trace example: ([^>]*) -->', readme)
+    shown = block_after(readme, trace.group(0))
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'in.txt'), 'w') as f:
+            f.write(trace.group(1).strip() + '\n\n' + tables)
+        done = subprocess.run([options.trace, 'in.txt'], cwd=folder, capture_output=True)
+    checked += 1
+    if done.stdout.decode('utf-8') != shown:
+        failures.append('relalg-trace gives %r, the README shows %r' % (done.stdout.decode(), shown))
     for failure in failures:
         print(failure)
     print('%d passed, %d failed' % (checked - len(failures), len(failures)))

@@ -189,6 +189,23 @@ def check(relalg, data, folder):
     return problems
 
 
+def run_cases(check, cases, seed, limit=10):
+    """Runs check(data) on `cases` generated inputs; prints the problems of each input that has
+    some, up to `limit` inputs; returns the number of failed inputs."""
+    failures = 0
+    for number in range(cases):
+        data = Generator(random.Random(seed * 1000003 + number)).input()
+        problems = check(data)
+        if problems:
+            failures += 1
+            print('case %d (seed %d): input %r' % (number, seed, data))
+            for problem in problems:
+                print('  ' + problem[:2000])
+            if failures >= limit:
+                break
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
@@ -197,18 +214,8 @@ def main():
     options = parser.parse_args()
     sys.setrecursionlimit(100000)
     relalg = os.path.abspath(options.relalg)
-    failures = 0
     with tempfile.TemporaryDirectory() as folder:
-        for number in range(options.cases):
-            data = Generator(random.Random(options.seed * 1000003 + number)).input()
-            problems = check(relalg, data, folder)
-            if problems:
-                failures += 1
-                print('case %d (seed %d): input %r' % (number, options.seed, data))
-                for problem in problems:
-                    print('  ' + problem)
-                if failures >= 10:
-                    break
+        failures = run_cases(lambda data: check(relalg, data, folder), options.cases, options.seed)
     print('%d of %d cases differ' % (failures, options.cases))
     return 1 if failures else 0
 

@@ -417,6 +417,12 @@ def character_column(query, byte_column):
 
 def run(data, name='input.txt'):
     """The output file's bytes and the diagnostic lines of a run over the input bytes."""
+    output, diagnostics, _ = evaluate(data, name)
+    return output, diagnostics
+
+
+def evaluate(data, name='input.txt'):
+    """run(), and the registry: every table the run registered, in index order."""
     m = Model()
     raw = data.split(b'\n')
     lines = [l[:-1] if i < len(raw) - 1 and l.endswith(b'\r') else l for i, l in enumerate(raw)]
@@ -466,4 +472,4 @@ def run(data, name='input.txt'):
     if faults:
         out.append(b''.join(d + b'\r\n' for d in diagnostics))
     out.append(b'\r\n')
-    return b''.join(out), diagnostics
+    return b''.join(out), diagnostics, m.tables

@@ -1,0 +1,13 @@
+// Diagnostics for a person at a terminal.
+#include "run_report.h"
+
+void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
+                       std::string_view query) {
+  for (const diagnostic& fault : log.all()) {
+    err << format_diagnostic(fault, file, query) << '\n';
+    if (fault.line == 1 && fault.column > 0) err << query_context(query, fault.column);
+  }
+  for (const diagnostic& summary : log.summaries()) {
+    err << format_diagnostic(summary, file, query) << '\n';
+  }
+}

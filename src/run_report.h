@@ -1,0 +1,12 @@
+// The run's diagnostics on standard error, as relalg and relalg-trace both print them.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "diagnostic.h"
+
+// Writes every diagnostic of `log` in the order found, each fault in the query followed by the
+// query line and its caret, then the counts of the warnings not shown.
+void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
+                       std::string_view query);

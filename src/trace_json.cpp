@@ -1,0 +1,106 @@
+// JSON text for tables, their rows and the run's diagnostics.
+#include "trace_json.h"
+
+#include "display_text.h"
+#include "table_printer.h"
+
+namespace {
+
+std::string type_of(const std::string& type) { return type == "int" ? type : "char(" + type + ")"; }
+
+void write_table(std::ostream& out, const traced_table& entry, std::string_view query, int rows) {
+  const table& t = *entry.registered;
+  out << "{\"index\": " << entry.index << ", \"name\": " << json_string(t.getname())
+      << ", \"attributes\": [";
+  for (int i = 0; i < t.getnumofcols(); ++i) {
+    out << (i > 0 ? ", " : "") << "{\"name\": " << json_string(t.getattrnames()[i])
+        << ", \"type\": " << json_string(type_of(t.getattrtypes()[i])) << "}";
+  }
+  out << "], \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
+  const int shown = rows < 0 ? t.getnumofrows() : std::min(rows, t.getnumofrows());
+  int_digits digits;
+  for (int row = 0; row < shown; ++row) {
+    out << (row > 0 ? ", " : "") << '[';
+    for (int column = 0; column < t.getnumofcols(); ++column) {
+      out << (column > 0 ? ", " : "") << json_string(t.getvalue(row, column, digits));
+    }
+    out << ']';
+  }
+  out << ']';
+  if (entry.line > 0) {
+    out << ", \"line\": " << entry.line << '}';
+    return;
+  }
+  out << ", \"call\": " << json_string(entry.call)
+      << ", \"column\": " << character_column(query, entry.byte_column) << ", \"operands\": [";
+  for (size_t i = 0; i < entry.operands.size(); ++i) {
+    out << (i > 0 ? ", " : "") << entry.operands[i];
+  }
+  out << ']';
+  if (!entry.step.empty()) out << ", \"step\": " << json_string(entry.step);
+  out << '}';
+}
+
+void write_diagnostic(std::ostream& out, const diagnostic& fault, std::string_view query) {
+  out << "{\"severity\": \"" << (fault.is_warning ? "warning" : "error") << "\", \"line\": ";
+  if (fault.line > 0) {
+    out << fault.line;
+  } else {
+    out << "null";
+  }
+  out << ", \"column\": ";
+  if (fault.line == 1 && fault.column > 0) {
+    out << character_column(query, fault.column);
+  } else {
+    out << "null";
+  }
+  out << ", \"message\": " << json_string(fault.message) << '}';
+}
+
+}  // namespace
+
+std::string json_string(std::string_view text) {
+  std::string json = "\"";
+  for_each_character(text, [&](std::string_view character) {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    if (byte == '"' || byte == '\\') {
+      json += '\\';
+      json += character;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr char k_digits[] = "0123456789abcdef";
+      json += "\\u00";
+      json += k_digits[byte >> 4];
+      json += k_digits[byte & 0xF];
+    } else if (is_invalid_byte(character)) {
+      json += "\xEF\xBF\xBD";
+    } else {
+      json += character;
+    }
+  });
+  return json + "\"";
+}
+
+void write_json_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
+                      std::string_view query, int result, const diagnostic_log& log,
+                      const json_trace_options& options) {
+  out << "{\"input\": " << json_string(input_name) << ",\n \"tables\": [";
+  for (size_t i = 0; i < trace.tables().size(); ++i) {
+    out << (i > 0 ? ",\n  " : "\n  ");
+    write_table(out, trace.tables()[i], query, options.rows);
+  }
+  out << "],\n \"result\": ";
+  if (result >= 0) {
+    out << result;
+  } else {
+    out << "null";
+  }
+  out << ",\n \"diagnostics\": [";
+  std::vector<diagnostic> all = log.all();
+  const std::vector<diagnostic> summaries = log.summaries();
+  all.insert(all.end(), summaries.begin(), summaries.end());
+  for (size_t i = 0; i < all.size(); ++i) {
+    out << (i > 0 ? ",\n  " : "\n  ");
+    write_diagnostic(out, all[i], query);
+  }
+  out << "]}\n";
+}

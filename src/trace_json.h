@@ -1,0 +1,21 @@
+// The trace as one JSON document, for scripts and graders.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "diagnostic.h"
+#include "trace_recorder.h"
+
+struct json_trace_options {
+  int rows = -1;  // rows listed per table; -1 for all
+};
+
+// Writes {"input", "tables", "result", "diagnostics"} for a run of `input_name`, whose query line
+// is `query` and whose result is table `result` (-1 when the run failed).
+void write_json_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
+                      std::string_view query, int result, const diagnostic_log& log,
+                      const json_trace_options& options);
+
+// `text` as a JSON string, quotes included; each byte that is not valid UTF-8 becomes U+FFFD.
+std::string json_string(std::string_view text);

@@ -1,0 +1,59 @@
+// Building the trace from the run's events.
+#include "trace_recorder.h"
+
+trace_recorder::trace_recorder() { open_calls.push_back(&root); }
+
+void trace_recorder::input_table(int index, const table& registered, int line) {
+  indices[&registered] = index;
+  registry.push_back({index, &registered, line, "", 0, "", {}});
+}
+
+void trace_recorder::call_started(std::string_view name, std::string_view text, int byte_column) {
+  auto node = std::make_unique<trace_node>();
+  node->is_call = true;
+  node->name = name;
+  node->text = text;
+  node->byte_column = byte_column;
+  open_calls.push_back(node.get());
+  open_calls[open_calls.size() - 2]->children.push_back(std::move(node));
+}
+
+void trace_recorder::operator_starting(std::initializer_list<const table*> operands,
+                                       std::string_view step) {
+  pending_operands.clear();
+  for (const table* operand : operands) pending_operands.push_back(indices.at(operand));
+  pending_step = step;
+}
+
+void trace_recorder::table_registered(int index, const table& registered) {
+  indices[&registered] = index;
+  trace_node& call = current();
+  registry.push_back(
+      {index, &registered, 0, call.name, call.byte_column, pending_step, pending_operands});
+  call.registered.push_back(index);
+}
+
+void trace_recorder::reference_resolved(std::string_view text, int byte_column, int index) {
+  auto leaf = std::make_unique<trace_node>();
+  leaf->name = text;
+  leaf->byte_column = byte_column;
+  leaf->result = index;
+  current().children.push_back(std::move(leaf));
+}
+
+void trace_recorder::call_ended(int index) {
+  current().result = index;
+  open_calls.pop_back();
+}
+
+void trace_recorder::call_failed() {
+  // The innermost call is where the fault was found; the calls around it just stop.
+  (fault_placed ? current().unfinished : current().failed) = true;
+  fault_placed = true;
+  open_calls.pop_back();
+}
+
+int trace_recorder::index_of(const table* registered) const {
+  const auto found = indices.find(registered);
+  return found == indices.end() ? -1 : found->second;
+}

@@ -1,0 +1,128 @@
+// The text tree, drawn with box-drawing branches, in the order the calls are evaluated.
+#include "trace_text.h"
+
+#include "table_printer.h"
+
+namespace {
+
+// "#4". Built with += : GCC 12 warns falsely about "#" + std::string.
+std::string index_text(int index) {
+  std::string text = "#";
+  text += std::to_string(index);
+  return text;
+}
+
+class text_writer {
+ public:
+  text_writer(std::ostream& out, const trace_recorder& trace, const text_trace_options& options)
+      : out(out), trace(trace), options(options) {}
+
+  void tables_of_input() {
+    out << paint("Input tables", k_bold) << '\n';
+    for (const traced_table& entry : trace.tables()) {
+      if (entry.line == 0) continue;
+      out << "  " << table_line(entry.index) << "  line " << entry.line << '\n';
+      rows_of(entry.index, "    ");
+    }
+  }
+
+  void query(std::string_view query_line) {
+    out << '\n' << paint("Query", k_bold) << "  " << query_line << '\n';
+    const auto& top = trace.query().children;
+    if (top.empty()) out << "  (not evaluated)\n";
+    for (size_t i = 0; i < top.size(); ++i) node(*top[i], "  ", i + 1 == top.size(), true);
+  }
+
+  void result(int index) {
+    out << '\n' << paint("Result", k_bold) << "  ";
+    if (index < 0) {
+      out << paint("none: the run failed", k_red) << '\n';
+      return;
+    }
+    out << table_line(index) << '\n';
+  }
+
+ private:
+  static constexpr std::string_view k_bold = "\x1b[1m";
+  static constexpr std::string_view k_cyan = "\x1b[36m";
+  static constexpr std::string_view k_red = "\x1b[31m";
+
+  std::string paint(std::string_view text, std::string_view colour) const {
+    if (!options.colour) return std::string(text);
+    return std::string(colour) + std::string(text) + "\x1b[0m";
+  }
+
+  // "#2 (a int, b char(5))  3 rows"
+  std::string table_line(int index) const {
+    const table& t = *trace.tables()[index].registered;
+    std::string header;
+    print_header(t, header);
+    const int rows = t.getnumofrows();
+    return paint(index_text(index), k_cyan) + " " + header + "  " + std::to_string(rows) +
+           (rows == 1 ? " row" : " rows");
+  }
+
+  void rows_of(int index, std::string_view indent) {
+    const table& t = *trace.tables()[index].registered;
+    const int shown = std::min(options.rows, t.getnumofrows());
+    for (int row = 0; row < shown; ++row) {
+      std::string text;
+      print_row(t, row, text);
+      out << indent << "| " << text << '\n';
+    }
+    if (shown > 0 && shown < t.getnumofrows()) out << indent << "| ...\n";
+  }
+
+  void node(const trace_node& n, const std::string& indent, bool last, bool top) {
+    const std::string branch = top ? "" : (last ? "\u2514\u2500 " : "\u251c\u2500 ");
+    const std::string below = indent + (top ? "" : (last ? "   " : "\u2502  "));
+    out << indent << branch << label(n) << '\n';
+    const bool steps = n.registered.size() > 1;
+    const bool more = steps || !n.children.empty();
+    if (n.result >= 0 && !n.failed && !n.unfinished)
+      rows_of(n.result, below + (more ? "\u2502  " : "   "));
+    for (size_t i = 0; i < n.children.size(); ++i) {
+      node(*n.children[i], below, !steps && i + 1 == n.children.size(), false);
+    }
+    if (!steps) return;
+    for (size_t i = 0; i < n.registered.size(); ++i) {
+      const bool last_step = i + 1 == n.registered.size();
+      out << below << (last_step ? "\u2514\u2500 " : "\u251c\u2500 ") << step_line(n.registered[i])
+          << '\n';
+    }
+  }
+
+  std::string label(const trace_node& n) const {
+    if (!n.is_call) return n.name + " \u2192 " + table_line(n.result);
+    const bool comparison = n.children.empty() && n.registered.size() == 1;
+    const std::string name = comparison ? n.text : n.name;
+    if (n.failed) return name + "  " + paint("\u2717 failed here", k_red);
+    if (n.unfinished) return name + "  (stopped by the fault below)";
+    if (n.result < 0) return name + " \u2192 a reference, resolved by the caller";
+    return name + " \u2192 " + table_line(n.result);
+  }
+
+  // "#4 (a int)  1 row  = #2 minus #3  (first minus second)": a step of AND.
+  std::string step_line(int index) const {
+    const traced_table& entry = trace.tables()[index];
+    const bool is_union = entry.step.starts_with("union");
+    const std::string formula = index_text(entry.operands[0]) + (is_union ? " union " : " minus ") +
+                                index_text(entry.operands[1]);
+    const std::string what = entry.step.empty() ? "the rows in both" : entry.step;
+    return table_line(index) + "  = " + formula + "  (" + what + ")";
+  }
+
+  std::ostream& out;
+  const trace_recorder& trace;
+  const text_trace_options& options;
+};
+
+}  // namespace
+
+void write_text_trace(std::ostream& out, const trace_recorder& trace, std::string_view query,
+                      int result, const text_trace_options& options) {
+  text_writer writer(out, trace, options);
+  writer.tables_of_input();
+  writer.query(query);
+  writer.result(result);
+}

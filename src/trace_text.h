@@ -1,0 +1,18 @@
+// The trace as a text tree: the input tables, then the query's calls with the index, header and
+// row count of every table they register.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "trace_recorder.h"
+
+struct text_trace_options {
+  int rows = 0;         // rows printed under each table
+  bool colour = false;  // ANSI colours for a terminal
+};
+
+// Writes the text trace of a run whose query line is `query` and whose result is table `result`
+// (-1 when the run failed).
+void write_text_trace(std::ostream& out, const trace_recorder& trace, std::string_view query,
+                      int result, const text_trace_options& options);
