@@ -1,6 +1,7 @@
 """Writes the benchmark workloads for n rows per big table into a folder: for each workload
-the relalg input file, the same tables as CSV with the SQL that makes sqlite3 do the same work,
-and the number of rows of every table that relalg registers (for the memory budget).
+the relalg input file, the same tables as CSV with the SQL that makes sqlite3 (query.sql) and
+DuckDB (duckdb.sql) do the same work, and the number of rows of every table that relalg
+registers (for the memory budget).
 
     python3 bench/generate.py --n 1000000 --out bench/data/1000000
 """
@@ -61,15 +62,22 @@ def workload(root, name, query, tables, sql, registered):
     if sql is None:
         return
     script = ['PRAGMA temp_store=MEMORY;']
+    duckdb = []
     for table_name, header, _ in tables:
-        columns = header[header.find('(') + 1:-1].split(', ')
-        defs = ', '.join(c.split(' ')[0] + (' INTEGER' if c.endswith(' int') else ' TEXT') for c in columns)
+        columns = [c.split(' ') for c in header[header.find('(') + 1:-1].split(', ')]
+        defs = ', '.join(name + (' INTEGER' if kind == 'int' else ' TEXT') for name, kind in columns)
         script.append('CREATE TABLE %s(%s);' % (table_name, defs))
         script.append('.import --csv %s.csv %s' % (table_name, table_name))
+        types = ', '.join("'%s': '%s'" % (name, 'INTEGER' if kind == 'int' else 'VARCHAR')
+                          for name, kind in columns)
+        duckdb.append("CREATE TABLE %s AS SELECT * FROM read_csv('%s.csv', header = false, "
+                      "delim = ',', quote = '\"', columns = {%s});" % (table_name, table_name, types))
     script.append('.mode csv')
     script.append('.output result.csv')
     script.append(sql + ';')
     write(folder, 'query.sql', '\n'.join(script) + '\n')
+    duckdb.append("COPY (%s) TO 'duckdb_result.csv' (HEADER false);" % sql)
+    write(folder, 'duckdb.sql', '\n'.join(duckdb) + '\n')
 
 
 def main():

@@ -1,13 +1,16 @@
-"""Times relalg against sqlite3 and cp on the benchmark workloads and prints one table.
+"""Times relalg against sqlite3, DuckDB and cp on the benchmark workloads and prints two tables.
 
 For each workload: the best of five whole-process wall times and the peak resident memory of
-relalg, of sqlite3 doing the same work from CSV files, and of `cp INPUT OUTPUT` (the echo alone);
-the ratios relalg/sqlite3 and relalg/cp; the scaling ratio t(2n)/t(n) of relalg; relalg's peak
-memory against its budget (the input file's size plus 48 bytes per row of every table it
-registers); and whether relalg's result rows equal sqlite3's as sets.
+relalg, of sqlite3 and of DuckDB (its Node.js package, one thread) doing the same work from CSV
+files, and of `cp INPUT OUTPUT` (the echo alone); the ratios relalg/sqlite3, DuckDB/relalg (net of
+DuckDB's start-up, measured in the same run) and relalg/cp; the scaling ratio t(2n)/t(n) of
+relalg; relalg's peak memory against its budget (the input file's size plus 48 bytes per row of
+every table it registers); and whether relalg's result rows equal sqlite3's, and DuckDB's, as sets.
+The second table splits one run of relalg into its phases (bench/phases.cpp).
 
     python3 bench/run.py --relalg build-bench/relalg --n 1000000
-    (the helper build-bench/bench/measure is built with the benchmark, RELALG_BENCH=ON)
+    (the helpers build-bench/bench/measure and phases are built with the benchmark,
+    RELALG_BENCH=ON; without node and npm the DuckDB columns say "-")
 """
 import argparse
 import json
@@ -21,16 +24,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WORKLOADS = ['union', 'minus', 'select_and', 'select_or', 'project', 'product', 'nested',
              'project_names', 'deep_union']
 RUNS = 5
-MEASURE = None
+DUCKDB_PACKAGE = '@duckdb/node-api@1.5.6-r.1'
 
 
-def measure(command, stdin=None):
+def measure(helper, command, stdin=None, cwd=None, env=None):
     """Best wall time (s) and the largest peak resident memory (MiB) over RUNS runs, taken by the
     measure helper, whose own small footprint is all that its child inherits."""
     best, peak = None, 0
     for _ in range(RUNS):
-        helper = [MEASURE] + (['--stdin', stdin] if stdin else []) + command
-        done = subprocess.run(helper, stdout=subprocess.PIPE, check=True)
+        line = [helper] + (['--stdin', stdin] if stdin else []) + command
+        done = subprocess.run(line, stdout=subprocess.PIPE, check=True, cwd=cwd, env=env)
         elapsed, kib, status = done.stdout.split()
         if int(status) != 0:
             sys.exit('%s failed with status %s' % (' '.join(command), status.decode()))
@@ -41,7 +44,7 @@ def measure(command, stdin=None):
 
 def data_folder(root, n):
     folder = os.path.join(root, str(n))
-    if not os.path.exists(os.path.join(folder, 'deep_union', 'meta.json')):
+    if not os.path.exists(os.path.join(folder, 'union', 'duckdb.sql')):
         print('generating the workloads for n = %d ...' % n, flush=True)
         subprocess.run([sys.executable, os.path.join(HERE, 'generate.py'), '--n', str(n),
                         '--out', folder], check=True)
@@ -57,54 +60,103 @@ def result_rows(folder):
     return lines[input_lines + 1:-2]
 
 
-def sqlite_rows(folder):
-    with open(os.path.join(folder, 'result.csv'), 'rb') as f:
+def csv_rows(path):
+    with open(path, 'rb') as f:
         return [line.rstrip(b'\r') for line in f.read().split(b'\n') if line]
+
+
+def duckdb_setup(build):
+    """The environment that runs bench/duckdb_query.js, with @duckdb/node-api installed into the
+    bench build folder (its binary ships inside the npm package); None without node and npm."""
+    if not shutil.which('node') or not shutil.which('npm'):
+        print('node or npm is missing: DuckDB is left out', flush=True)
+        return None
+    prefix = os.path.join(build, 'duckdb')
+    if not os.path.exists(os.path.join(prefix, 'node_modules', '@duckdb', 'node-api')):
+        print('installing %s into %s ...' % (DUCKDB_PACKAGE, prefix), flush=True)
+        done = subprocess.run(['npm', 'install', '--prefix', prefix, '--no-audit', '--no-fund',
+                               DUCKDB_PACKAGE], capture_output=True)
+        if done.returncode != 0:
+            print('npm could not install DuckDB: it is left out', flush=True)
+            return None
+    return dict(os.environ, NODE_PATH=os.path.join(prefix, 'node_modules'))
+
+
+def phases(helper, input_path):
+    done = subprocess.run([helper, input_path], stdout=subprocess.PIPE, check=True)
+    return done.stdout.split()
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
-    parser.add_argument('--measure', help='the measure helper (default: beside relalg)')
     parser.add_argument('--n', type=int, default=1000000)
     parser.add_argument('--data', default=os.path.join(HERE, 'data'))
     options = parser.parse_args()
     relalg = os.path.abspath(options.relalg)
-    global MEASURE
-    MEASURE = os.path.abspath(options.measure or os.path.join(os.path.dirname(relalg), 'bench', 'measure'))
+    helpers = os.path.join(os.path.dirname(relalg), 'bench')
+    timer = os.path.join(helpers, 'measure')
     sqlite = shutil.which('sqlite3')
     if not sqlite:
         sys.exit('sqlite3 is missing: apt-get install sqlite3')
+    duckdb_env = duckdb_setup(os.path.dirname(relalg))
+    script = os.path.join(HERE, 'duckdb_query.js')
     small, large = data_folder(options.data, options.n), data_folder(options.data, 2 * options.n)
-    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB' % (options.n, RUNS))
-    header = ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'cp', 'vs sqlite3',
-              'vs cp', 't(2n)/t(n)', 'rows', 'same')
-    print('%-14s %7s %6s %7s %8s %6s %6s %10s %7s %10s %9s %5s' % header)
+    startup = 0.0
+    if duckdb_env:
+        with tempfile.TemporaryDirectory() as scratch:
+            empty = os.path.join(scratch, 'empty.sql')
+            with open(empty, 'w') as f:
+                f.write('SELECT 1;\n')
+            startup, _ = measure(timer, ['node', script, empty], env=duckdb_env)
+    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB; '
+          'DuckDB start-up %.3f s, subtracted' % (options.n, RUNS, startup))
+    form = '%-13s %7s %5s %6s %7s %5s %7s %5s %6s %7s %7s %6s %7s %7s %5s'
+    print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duckdb', 'MiB', 'cp',
+                  '/sqlite3', 'duck/us', '/cp', '2n/n', 'rows', 'same'))
+    split = {}
     for name in WORKLOADS:
         folder = os.path.join(small, name)
         with open(os.path.join(folder, 'meta.json')) as f:
             meta = json.load(f)
-        def files(base):
-            return [os.path.join(base, 'input.txt'), os.path.join(base, 'output.txt')]
+        files = [os.path.join(folder, 'input.txt'), os.path.join(folder, 'output.txt')]
         with tempfile.TemporaryDirectory() as scratch:
-            t_cp, _ = measure([shutil.which('cp'), files(folder)[0], os.path.join(scratch, 'copy')])
-        t_relalg, m_relalg = measure([relalg] + files(folder))
-        t_large, _ = measure([relalg] + files(os.path.join(large, name)))
-        budget = (os.path.getsize(os.path.join(folder, 'input.txt')) +
-                  48 * sum(meta['registered_rows'])) / 2**20
-        rows = result_rows(folder)
+            t_cp, _ = measure(timer, [shutil.which('cp'), files[0], os.path.join(scratch, 'copy')])
+        t_relalg, m_relalg = measure(timer, [relalg] + files)
+        big = os.path.join(large, name)
+        t_large, _ = measure(timer, [relalg, os.path.join(big, 'input.txt'),
+                                     os.path.join(big, 'output.txt')])
+        budget = (os.path.getsize(files[0]) + 48 * sum(meta['registered_rows'])) / 2**20
+        rows = sorted(set(result_rows(folder)))
         line = [name, '%.3f' % t_relalg, '%.0f' % m_relalg, '%.0f' % budget]
+        same = '-'
         if meta['sql']:
-            t_sqlite, m_sqlite = measure([sqlite, '-cmd', '.cd ' + folder],
+            t_sqlite, m_sqlite = measure(timer, [sqlite, '-cmd', '.cd ' + folder],
                                          stdin=os.path.join(folder, 'query.sql'))
-            same = 'yes' if sorted(set(rows)) == sorted(set(sqlite_rows(folder))) else 'NO'
-            line += ['%.3f' % t_sqlite, '%.0f' % m_sqlite, '%.3f' % t_cp,
-                     '%.2f' % (t_relalg / t_sqlite)]
+            same = 'yes' if rows == sorted(set(csv_rows(os.path.join(folder, 'result.csv')))) else 'NO'
+            line += ['%.3f' % t_sqlite, '%.0f' % m_sqlite]
         else:
-            same = '-'
-            line += ['-', '-', '%.3f' % t_cp, '-']
-        line += ['%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
-        print('%-14s %7s %6s %7s %8s %6s %6s %10s %7s %10s %9s %5s' % tuple(line), flush=True)
+            line += ['-', '-']
+        if meta['sql'] and duckdb_env:
+            t_duck, m_duck = measure(timer, ['node', script, 'duckdb.sql'], cwd=folder,
+                                     env=duckdb_env)
+            duck_rows = sorted(set(csv_rows(os.path.join(folder, 'duckdb_result.csv'))))
+            same += '' if duck_rows == rows else ' DUCKDB DIFFERS'
+            line += ['%.3f' % (t_duck - startup), '%.0f' % m_duck]
+        else:
+            t_duck = None
+            line += ['-', '-']
+        line += ['%.3f' % t_cp, '%.2f' % (t_relalg / t_sqlite) if meta['sql'] else '-',
+                 '%.2f' % ((t_duck - startup) / t_relalg) if t_duck else '-',
+                 '%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
+        print(form % tuple(line), flush=True)
+        split[name] = phases(os.path.join(helpers, 'phases'), files[0])
+    print('\nOne run of relalg split into phases (seconds; faults: page faults of the process):')
+    columns = ('workload', 'read', 'echo', 'split', 'dup+store', 'evaluate', 'print', 'kernel',
+               'faults')
+    print('%-13s %7s %7s %7s %9s %8s %7s %7s %8s' % columns)
+    for name, values in split.items():
+        print('%-13s %7s %7s %7s %9s %8s %7s %7s %8s' % tuple([name] + [v.decode() for v in values]))
 
 
 if __name__ == '__main__':

@@ -1,6 +1,7 @@
 // UTF-8 character boundaries and the visible form of names.
 #include "display_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -52,6 +53,20 @@ size_t character_count(std::string_view text) {
   size_t count = 0;
   for_each_character(text, [&](std::string_view) { ++count; });
   return count;
+}
+
+character_columns::character_columns(std::string_view text) {
+  columns.reserve(text.size() + 1);
+  int column = 1;
+  for_each_character(text, [&](std::string_view character) {
+    columns.insert(columns.end(), character.size(), column++);
+  });
+  columns.push_back(column);
+}
+
+int character_columns::of(int byte_column) const {
+  const auto at = static_cast<size_t>(std::max(byte_column, 1) - 1);
+  return columns[std::min(at, columns.size() - 1)];
 }
 
 std::string visible(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The length in bytes of the character at byte `at` of `text`: 1 to 4 for a well-formed UTF-8
 // sequence, 1 for a byte that starts none.
@@ -24,6 +25,18 @@ void for_each_character(std::string_view text, Each&& each) {
 inline bool is_invalid_byte(std::string_view character) {
   return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
 }
+
+// The 1-based character column of each 1-based byte column of a text, counted once, for callers
+// that ask for many columns of one long text.
+class character_columns {
+ public:
+  explicit character_columns(std::string_view text);
+  // The character column of `byte_column` (1 past the end allowed).
+  int of(int byte_column) const;
+
+ private:
+  std::vector<int> columns;  // columns[i]: the character column of byte i
+};
 
 // The number of characters in `text`.
 size_t character_count(std::string_view text);

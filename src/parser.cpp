@@ -58,6 +58,7 @@ Parser::Parser(std::string_view input, std::ostream& out, std::string input_name
   observer = watcher;
   output_buffer output(out);
   const int trailing_blanks = readinput(input, output);
+  if (observer != nullptr) observer->input_done();
   for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
   writeresult(output);
   output.put(k_line_end);
@@ -221,6 +222,7 @@ const table* Parser::evaluate_query() {
 void Parser::writeresult(output_buffer& out) {
   const table* result = log.has_errors() ? nullptr : evaluate_query();
   result_table = result;
+  if (observer != nullptr) observer->evaluation_done();
   if (result != nullptr) {
     print_table(*result, k_line_end, out.pending(), [&](std::string&) { out.flush_if_full(); });
     return;

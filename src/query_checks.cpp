@@ -2,6 +2,7 @@
 #include "query_checks.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "number.h"
 #include "suggestion.h"
@@ -151,10 +152,10 @@ std::string ordinal(int k) {
 }
 
 std::vector<std::string_view> repeated_names(std::span<const std::string_view> names) {
+  std::unordered_map<std::string_view, int> seen;
   std::vector<std::string_view> repeated;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const auto earlier = names.begin() + static_cast<ptrdiff_t>(i);
-    if (std::count(names.begin(), earlier, names[i]) == 1) repeated.push_back(names[i]);
+  for (std::string_view name : names) {
+    if (++seen[name] == 2) repeated.push_back(name);
   }
   return repeated;
 }

@@ -29,4 +29,8 @@ class run_observer {
   virtual void call_ended(int index) = 0;
   // The current call ended with a fault.
   virtual void call_failed() = 0;
+  // The input file has been read, echoed and made into tables.
+  virtual void input_done() {}
+  // The query has been evaluated (or has failed); the result is printed next.
+  virtual void evaluation_done() {}
 };

@@ -71,7 +71,7 @@ class page_writer {
     out << "<h2>Evaluation</h2>\n<p>Calls in the order they are evaluated; each opens to the "
            "table it registered.</p>\n";
     if (trace.query().children.empty()) out << "<p>The query was not evaluated.</p>\n";
-    for (const auto& child : trace.query().children) node(*child);
+    for (const trace_node* child : trace.query().children) node(*child, 0);
   }
 
   void registry(int result) {
@@ -106,8 +106,9 @@ class page_writer {
                                "px\" title=\"" + escaped(n.name) + " " + gives + "\">");
       marks.emplace(start + n.text.size(), "</span>");
     }
-    for (const auto& child : n.children)
+    for (const trace_node* child : n.children) {
       collect_marks(*child, n.is_call ? depth + 1 : depth, marks);
+    }
   }
 
   // "#4 (a int, b char(5)), 3 rows"
@@ -130,14 +131,19 @@ class page_writer {
     return text;
   }
 
-  void node(const trace_node& n) {
-    const std::string name = n.is_call && n.children.empty() ? n.text : n.name;
+  // Levels shown nested; deeper calls are listed one after another and say their depth.
+  static constexpr int k_nested_levels = 32;
+
+  void node(const trace_node& n, int depth) {
+    const std::string_view name = n.is_call && n.children.empty() ? n.text : n.name;
     if (!n.is_call) {
       out << "<div>" << escaped(name) << " &rarr; <a href=\"#n" << n.result << "\">"
           << heading(n.result) << "</a></div>\n";
       return;
     }
-    out << "<details open" << (n.failed ? " id=\"failed\"" : "") << "><summary><code>"
+    const bool nested = depth < k_nested_levels;
+    out << (nested ? "<details open" : "<div") << (n.failed ? " id=\"failed\"" : "") << ">"
+        << (nested ? "<summary>" : "<p>depth " + std::to_string(depth) + ": ") << "<code>"
         << escaped(name) << "</code> ";
     if (n.failed) {
       out << "<span class=\"failed\">&#10007; failed here</span>";
@@ -148,10 +154,15 @@ class page_writer {
     } else {
       out << "&rarr; a reference, resolved by the caller";
     }
-    out << "</summary>\n";
-    for (const auto& child : n.children) node(*child);
+    out << (nested ? "</summary>\n" : "</p>\n");
+    if (nested) {
+      for (const trace_node* child : n.children) node(*child, depth + 1);
+    }
     for (int index : n.registered) table_rows(index);
-    out << "</details>\n";
+    out << (nested ? "</details>\n" : "</div>\n");
+    if (!nested) {
+      for (const trace_node* child : n.children) node(*child, depth + 1);
+    }
   }
 
   void table_rows(int index) {

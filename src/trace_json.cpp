@@ -8,7 +8,8 @@ namespace {
 
 std::string type_of(const std::string& type) { return type == "int" ? type : "char(" + type + ")"; }
 
-void write_table(std::ostream& out, const traced_table& entry, std::string_view query, int rows) {
+void write_table(std::ostream& out, const traced_table& entry, const character_columns& columns,
+                 int rows) {
   const table& t = *entry.registered;
   out << "{\"index\": " << entry.index << ", \"name\": " << json_string(t.getname())
       << ", \"attributes\": [";
@@ -32,7 +33,7 @@ void write_table(std::ostream& out, const traced_table& entry, std::string_view 
     return;
   }
   out << ", \"call\": " << json_string(entry.call)
-      << ", \"column\": " << character_column(query, entry.byte_column) << ", \"operands\": [";
+      << ", \"column\": " << columns.of(entry.byte_column) << ", \"operands\": [";
   for (size_t i = 0; i < entry.operands.size(); ++i) {
     out << (i > 0 ? ", " : "") << entry.operands[i];
   }
@@ -84,9 +85,10 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
                       std::string_view query, int result, const diagnostic_log& log,
                       const json_trace_options& options) {
   out << "{\"input\": " << json_string(input_name) << ",\n \"tables\": [";
+  const character_columns columns(query);
   for (size_t i = 0; i < trace.tables().size(); ++i) {
     out << (i > 0 ? ",\n  " : "\n  ");
-    write_table(out, trace.tables()[i], query, options.rows);
+    write_table(out, trace.tables()[i], columns, options.rows);
   }
   out << "],\n \"result\": ";
   if (result >= 0) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "input_file.h"
+#include "large_stack.h"
 #include "memory_limit.h"
 #include "parser.h"
 #include "run_report.h"
@@ -20,6 +21,9 @@
 #include "trace_text.h"
 
 namespace {
+
+// The stack the tree is drawn on: deep queries make deep trees.
+constexpr size_t k_stack_bytes = size_t{64} << 20;
 
 constexpr char k_usage[] =
     "usage: relalg-trace [--rows N] [--json] [--html FILE] INPUT\n"
@@ -92,22 +96,26 @@ int main(int argc, char* argv[]) {
     const std::string& query = parser.getexpression();
     print_diagnostics(std::cerr, parser.getdiagnostics(), chosen.input, query);
     const int result = trace.index_of(parser.getresulttable());
-    if (chosen.json) {
-      write_json_trace(std::cout, trace, chosen.input, query, result, parser.getdiagnostics(),
-                       {chosen.rows});
-    } else {
-      const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
-      write_text_trace(std::cout, trace, query, result, {std::max(chosen.rows, 0), colour});
-    }
-    if (chosen.html != nullptr) {
+    bool written = true;
+    // The tree is drawn recursively: on a stack as large as the evaluator's.
+    run_on_large_stack(k_stack_bytes, [&] {
+      if (chosen.json) {
+        write_json_trace(std::cout, trace, chosen.input, query, result, parser.getdiagnostics(),
+                         {chosen.rows});
+      } else {
+        const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
+        write_text_trace(std::cout, trace, query, result, {std::max(chosen.rows, 0), colour});
+      }
+      if (chosen.html == nullptr) return;
       std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
       write_html_trace(page, trace, chosen.input, query, result, parser.getdiagnostics(),
                        chosen.rows < 0 ? 100 : chosen.rows);
       page.close();
-      if (!page) {
-        std::cerr << "relalg-trace: " << chosen.html << ": cannot write the page\n";
-        return 2;
-      }
+      written = static_cast<bool>(page);
+    });
+    if (!written) {
+      std::cerr << "relalg-trace: " << chosen.html << ": cannot write the page\n";
+      return 2;
     }
     return parser.getdiagnostics().has_errors() ? 2 : 0;
   } catch (const std::bad_alloc&) {

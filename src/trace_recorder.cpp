@@ -8,14 +8,19 @@ void trace_recorder::input_table(int index, const table& registered, int line) {
   registry.push_back({index, &registered, line, "", 0, "", {}});
 }
 
+trace_node& trace_recorder::new_node() {
+  trace_node& node = nodes.emplace_back();
+  current().children.push_back(&node);
+  return node;
+}
+
 void trace_recorder::call_started(std::string_view name, std::string_view text, int byte_column) {
-  auto node = std::make_unique<trace_node>();
-  node->is_call = true;
-  node->name = name;
-  node->text = text;
-  node->byte_column = byte_column;
-  open_calls.push_back(node.get());
-  open_calls[open_calls.size() - 2]->children.push_back(std::move(node));
+  trace_node& node = new_node();
+  node.is_call = true;
+  node.name = name;
+  node.text = text;
+  node.byte_column = byte_column;
+  open_calls.push_back(&node);
 }
 
 void trace_recorder::operator_starting(std::initializer_list<const table*> operands,
@@ -28,17 +33,16 @@ void trace_recorder::operator_starting(std::initializer_list<const table*> opera
 void trace_recorder::table_registered(int index, const table& registered) {
   indices[&registered] = index;
   trace_node& call = current();
-  registry.push_back(
-      {index, &registered, 0, call.name, call.byte_column, pending_step, pending_operands});
+  registry.push_back({index, &registered, 0, std::string(call.name), call.byte_column, pending_step,
+                      pending_operands});
   call.registered.push_back(index);
 }
 
 void trace_recorder::reference_resolved(std::string_view text, int byte_column, int index) {
-  auto leaf = std::make_unique<trace_node>();
-  leaf->name = text;
-  leaf->byte_column = byte_column;
-  leaf->result = index;
-  current().children.push_back(std::move(leaf));
+  trace_node& leaf = new_node();
+  leaf.name = text;
+  leaf.byte_column = byte_column;
+  leaf.result = index;
 }
 
 void trace_recorder::call_ended(int index) {

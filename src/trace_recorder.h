@@ -2,7 +2,7 @@
 // and the calls of the query as a tree.
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,17 +21,18 @@ struct traced_table {
   std::vector<int> operands;  // the tables its operator read, in the order it read them
 };
 
-// A call of the query, or a table reference it resolved.
+// A call of the query, or a table reference it resolved. The texts are views of the query line,
+// valid while the Parser that ran lives.
 struct trace_node {
   bool is_call = false;
-  std::string name;  // the function or keyword as written, or the reference's text
-  std::string text;  // a call's whole text
+  std::string_view name;  // the function or keyword as written, or the reference's text
+  std::string_view text;  // a call's whole text
   int byte_column = 0;
   std::vector<int> registered;  // the tables the call registered itself, in order
   int result = -1;              // the table it evaluated or resolved to; -1 when not known
   bool failed = false;          // the fault was found in this call itself
   bool unfinished = false;      // a fault below this call ended it
-  std::vector<std::unique_ptr<trace_node>> children;  // in order of evaluation
+  std::vector<const trace_node*> children;  // in order of evaluation
 };
 
 class trace_recorder : public run_observer {
@@ -57,7 +58,12 @@ class trace_recorder : public run_observer {
  private:
   trace_node& current() { return *open_calls.back(); }
 
+  trace_node& new_node();
+
   std::vector<traced_table> registry;
+  // Every node but the root; a deque keeps them in place, and frees them without recursion however
+  // deep the query nests.
+  std::deque<trace_node> nodes;
   std::unordered_map<const table*, int> indices;
   trace_node root;
   std::vector<trace_node*> open_calls;  // the calls under way, innermost last

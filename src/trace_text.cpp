@@ -30,7 +30,7 @@ class text_writer {
     out << '\n' << paint("Query", k_bold) << "  " << query_line << '\n';
     const auto& top = trace.query().children;
     if (top.empty()) out << "  (not evaluated)\n";
-    for (size_t i = 0; i < top.size(); ++i) node(*top[i], "  ", i + 1 == top.size(), true);
+    for (size_t i = 0; i < top.size(); ++i) node(*top[i], "  ", i + 1 == top.size(), 0);
   }
 
   void result(int index) {
@@ -73,16 +73,22 @@ class text_writer {
     if (shown > 0 && shown < t.getnumofrows()) out << indent << "| ...\n";
   }
 
-  void node(const trace_node& n, const std::string& indent, bool last, bool top) {
+  // Levels drawn indented; deeper ones stay at this indentation and say their depth.
+  static constexpr int k_indented_levels = 32;
+
+  void node(const trace_node& n, const std::string& indent, bool last, int depth) {
+    const bool top = depth == 0;
     const std::string branch = top ? "" : (last ? "\u2514\u2500 " : "\u251c\u2500 ");
-    const std::string below = indent + (top ? "" : (last ? "   " : "\u2502  "));
-    out << indent << branch << label(n) << '\n';
+    const bool flat = depth >= k_indented_levels;
+    const std::string below = flat ? indent : indent + (top ? "" : (last ? "   " : "\u2502  "));
+    out << indent << branch << (flat ? "[depth " + std::to_string(depth) + "] " : "") << label(n)
+        << '\n';
     const bool steps = n.registered.size() > 1;
     const bool more = steps || !n.children.empty();
     if (n.result >= 0 && !n.failed && !n.unfinished)
       rows_of(n.result, below + (more ? "\u2502  " : "   "));
     for (size_t i = 0; i < n.children.size(); ++i) {
-      node(*n.children[i], below, !steps && i + 1 == n.children.size(), false);
+      node(*n.children[i], below, !steps && i + 1 == n.children.size(), depth + 1);
     }
     if (!steps) return;
     for (size_t i = 0; i < n.registered.size(); ++i) {
@@ -93,9 +99,9 @@ class text_writer {
   }
 
   std::string label(const trace_node& n) const {
-    if (!n.is_call) return n.name + " \u2192 " + table_line(n.result);
+    if (!n.is_call) return std::string(n.name) + " \u2192 " + table_line(n.result);
     const bool comparison = n.children.empty() && n.registered.size() == 1;
-    const std::string name = comparison ? n.text : n.name;
+    const std::string name(comparison ? n.text : n.name);
     if (n.failed) return name + "  " + paint("\u2717 failed here", k_red);
     if (n.unfinished) return name + "  (stopped by the fault below)";
     if (n.result < 0) return name + " \u2192 a reference, resolved by the caller";

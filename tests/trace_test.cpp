@@ -4,9 +4,11 @@
 
 #include <sstream>
 
+#include "large_stack.h"
 #include "parser.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
+#include "trace_text.h"
 
 namespace {
 
@@ -30,6 +32,31 @@ TEST(Trace, RecordsEveryRegisteredTableWithItsOperands) {
       EXPECT_EQ(entry.line == 0, entry.index >= 2) << query;
       for (int operand : entry.operands) EXPECT_LT(operand, entry.index) << query;
     }
+  }
+}
+
+// A query nested as deep as allowed, and one nested deeper, make traces that grow with the
+// number of calls, not with its square.
+TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
+  for (const int depth : {Parser::k_max_depth, 5 * Parser::k_max_depth}) {
+    std::string query;
+    for (int i = 0; i < depth; ++i) query += "union(";
+    query += "R";
+    for (int i = 0; i < depth; ++i) query += ", R)";
+    trace_recorder trace;
+    std::ostringstream out;
+    const Parser parser(query + k_tables, out, "in.txt", &trace);
+    std::ostringstream text;
+    std::ostringstream json;
+    run_on_large_stack(size_t{64} << 20, [&] {
+      write_text_trace(text, trace, parser.getexpression(), -1, {0, false});
+      write_json_trace(json, trace, "in.txt", parser.getexpression(), -1, parser.getdiagnostics(),
+                       {0});
+    });
+    const size_t calls = static_cast<size_t>(Parser::k_max_depth);
+    EXPECT_LT(text.str().size(), 400 * calls) << depth;
+    EXPECT_LT(json.str().size(), 400 * calls) << depth;
+    EXPECT_EQ(parser.getdiagnostics().has_errors(), depth > Parser::k_max_depth);
   }
 }
 

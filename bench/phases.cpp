@@ -1,0 +1,117 @@
+// Where the time of a run goes: reads a workload's input file and runs the evaluator on it in
+// this process, timing each phase, and prints one line of seconds:
+//   read echo split duplicates evaluation printing system faults
+// "echo" and "split" (cutting data lines into values and converting ints) are timed on their own
+// over the same lines; "duplicates" is the rest of building the tables (the duplicate test and
+// storing); "system" is the kernel's CPU time and "faults" the page faults of the whole process.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "input_file.h"
+#include "parser.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// Takes the times at which the run passes its phases.
+struct phase_clock : run_observer {
+  clock_type::time_point input, evaluation;
+  void input_table(int, const table&, int) override {}
+  void call_started(std::string_view, std::string_view, int) override {}
+  void operator_starting(std::initializer_list<const table*>, std::string_view) override {}
+  void table_registered(int, const table&) override {}
+  void reference_resolved(std::string_view, int, int) override {}
+  void call_ended(int) override {}
+  void call_failed() override {}
+  void input_done() override { input = clock_type::now(); }
+  void evaluation_done() override { evaluation = clock_type::now(); }
+};
+
+// Keeps the compiler from dropping work whose result is not used otherwise.
+void keep(const void* result) { asm volatile("" : : "r"(result) : "memory"); }
+
+struct null_buffer : std::streambuf {
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+  int overflow(int c) override { return c; }
+};
+
+// The lines of `text`, without their line ends.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+double echo_time(const std::vector<std::string_view>& lines, size_t bytes) {
+  const auto start = clock_type::now();
+  std::string echo;
+  echo.reserve(bytes + lines.size());
+  for (std::string_view line : lines) {
+    echo += line;
+    echo += "\r\n";
+  }
+  keep(echo.data());
+  return seconds_since(start);
+}
+
+double split_time(const std::vector<std::string_view>& lines) {
+  const auto start = clock_type::now();
+  std::vector<std::string_view> pieces;
+  int64_t sum = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    table::getcomp(lines[i], pieces);
+    for (std::string_view piece : pieces) sum += text_to_int(piece);
+  }
+  keep(&sum);
+  return seconds_since(start);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: phases INPUT\n");
+    return 1;
+  }
+  const auto start = clock_type::now();
+  file_bytes input;
+  if (read_file(argv[1], input) != 0) return 2;
+  const double read = seconds_since(start);
+  const std::vector<std::string_view> lines = lines_of(input.text());
+  const double echo = echo_time(lines, input.size);
+  const double split = split_time(lines);
+
+  phase_clock clock;
+  null_buffer nothing;
+  std::ostream discarded(&nothing);
+  const auto run_start = clock_type::now();
+  const Parser parser(input.text(), discarded, argv[1], &clock);
+  const auto done = clock_type::now();
+  const double building = std::chrono::duration<double>(clock.input - run_start).count();
+  const double evaluation = std::chrono::duration<double>(clock.evaluation - clock.input).count();
+  const double printing = std::chrono::duration<double>(done - clock.evaluation).count();
+
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  const double system = static_cast<double>(usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %ld\n", read, echo, split,
+              std::max(0.0, building - echo - split), evaluation, printing, system,
+              usage.ru_minflt + usage.ru_majflt);
+  return 0;
+}
