@@ -1,6 +1,7 @@
-// Runs a command and prints its wall time in seconds, its peak resident memory in KiB and its
-// exit status. A small process of its own, so that the peak memory it reports is the command's
-// alone: a child inherits its parent's peak at exec.
+// Runs a command and prints its wall time in seconds, its peak resident memory in KiB, its exit
+// status, the kernel's CPU time for it in seconds and its page faults. A small process of its own,
+// so that the peak memory it reports is the command's alone: a child inherits its parent's peak at
+// exec.
 //
 //   measure [--stdin FILE] COMMAND [ARGUMENT...]
 #include <fcntl.h>
@@ -37,7 +38,10 @@ int main(int argc, char* argv[]) {
   struct rusage usage;
   if (child < 0 || wait4(child, &status, 0, &usage) < 0) return 2;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::printf("%.6f %ld %d\n", elapsed.count(), usage.ru_maxrss,
-              WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  const double system = static_cast<double>(usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%.6f %ld %d %.6f %ld\n", elapsed.count(), usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), system,
+              usage.ru_minflt + usage.ru_majflt);
   return 0;
 }

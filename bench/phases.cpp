@@ -1,11 +1,9 @@
 // Where the time of a run goes: reads a workload's input file and runs the evaluator on it in
 // this process, timing each phase, and prints one line of seconds:
-//   read echo split duplicates evaluation printing system faults
-// "echo" and "split" (cutting data lines into values and converting ints) are timed on their own
-// over the same lines; "duplicates" is the rest of building the tables (the duplicate test and
-// storing); "system" is the kernel's CPU time and "faults" the page faults of the whole process.
-#include <sys/resource.h>
-
+//   read echo split duplicates evaluation printing
+// "echo" (the input's lines written with CR LF through the output buffer, to nowhere) and
+// "split" (data lines cut into values, ints converted) are timed on their own over the same
+// lines; "duplicates" is the rest of building the tables: the duplicate test and storing.
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "input_file.h"
+#include "output_buffer.h"
 #include "parser.h"
 
 namespace {
@@ -57,15 +56,14 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-double echo_time(const std::vector<std::string_view>& lines, size_t bytes) {
+double echo_time(const std::vector<std::string_view>& lines, std::ostream& nowhere) {
   const auto start = clock_type::now();
-  std::string echo;
-  echo.reserve(bytes + lines.size());
+  output_buffer echo(nowhere);
   for (std::string_view line : lines) {
-    echo += line;
-    echo += "\r\n";
+    echo.put(line);
+    echo.put("\r\n");
   }
-  keep(echo.data());
+  echo.flush();
   return seconds_since(start);
 }
 
@@ -93,12 +91,12 @@ int main(int argc, char* argv[]) {
   if (read_file(argv[1], input) != 0) return 2;
   const double read = seconds_since(start);
   const std::vector<std::string_view> lines = lines_of(input.text());
-  const double echo = echo_time(lines, input.size);
+  null_buffer nothing;
+  std::ostream discarded(&nothing);
+  const double echo = echo_time(lines, discarded);
   const double split = split_time(lines);
 
   phase_clock clock;
-  null_buffer nothing;
-  std::ostream discarded(&nothing);
   const auto run_start = clock_type::now();
   const Parser parser(input.text(), discarded, argv[1], &clock);
   const auto done = clock_type::now();
@@ -106,12 +104,7 @@ int main(int argc, char* argv[]) {
   const double evaluation = std::chrono::duration<double>(clock.evaluation - clock.input).count();
   const double printing = std::chrono::duration<double>(done - clock.evaluation).count();
 
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  const double system = static_cast<double>(usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
-  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %ld\n", read, echo, split,
-              std::max(0.0, building - echo - split), evaluation, printing, system,
-              usage.ru_minflt + usage.ru_majflt);
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", read, echo, split,
+              std::max(0.0, building - echo - split), evaluation, printing);
   return 0;
 }

@@ -25,6 +25,7 @@ WORKLOADS = ['union', 'minus', 'select_and', 'select_or', 'project', 'product', 
              'project_names', 'deep_union']
 RUNS = 5
 DUCKDB_PACKAGE = '@duckdb/node-api@1.5.6-r.1'
+RELALG = None
 
 
 def measure(helper, command, stdin=None, cwd=None, env=None):
@@ -34,7 +35,7 @@ def measure(helper, command, stdin=None, cwd=None, env=None):
     for _ in range(RUNS):
         line = [helper] + (['--stdin', stdin] if stdin else []) + command
         done = subprocess.run(line, stdout=subprocess.PIPE, check=True, cwd=cwd, env=env)
-        elapsed, kib, status = done.stdout.split()
+        elapsed, kib, status, _, _ = done.stdout.split()
         if int(status) != 0:
             sys.exit('%s failed with status %s' % (' '.join(command), status.decode()))
         best = float(elapsed) if best is None else min(best, float(elapsed))
@@ -82,9 +83,14 @@ def duckdb_setup(build):
     return dict(os.environ, NODE_PATH=os.path.join(prefix, 'node_modules'))
 
 
-def phases(helper, input_path):
-    done = subprocess.run([helper, input_path], stdout=subprocess.PIPE, check=True)
-    return done.stdout.split()
+def phases(helpers, files):
+    """The phases of one in-process run, then the kernel's CPU time and the page faults of one
+    whole relalg run."""
+    done = subprocess.run([os.path.join(helpers, 'phases'), files[0]], stdout=subprocess.PIPE,
+                          check=True)
+    timed = subprocess.run([os.path.join(helpers, 'measure'), RELALG] + files,
+                           stdout=subprocess.PIPE, check=True)
+    return done.stdout.split() + timed.stdout.split()[3:]
 
 
 def main():
@@ -93,7 +99,8 @@ def main():
     parser.add_argument('--n', type=int, default=1000000)
     parser.add_argument('--data', default=os.path.join(HERE, 'data'))
     options = parser.parse_args()
-    relalg = os.path.abspath(options.relalg)
+    global RELALG
+    relalg = RELALG = os.path.abspath(options.relalg)
     helpers = os.path.join(os.path.dirname(relalg), 'bench')
     timer = os.path.join(helpers, 'measure')
     sqlite = shutil.which('sqlite3')
@@ -108,7 +115,7 @@ def main():
             empty = os.path.join(scratch, 'empty.sql')
             with open(empty, 'w') as f:
                 f.write('SELECT 1;\n')
-            startup, _ = measure(timer, ['node', script, empty], env=duckdb_env)
+            startup, _ = measure(timer, [shutil.which('node'), script, empty], env=duckdb_env)
     print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB; '
           'DuckDB start-up %.3f s, subtracted' % (options.n, RUNS, startup))
     form = '%-13s %7s %5s %6s %7s %5s %7s %5s %6s %7s %7s %6s %7s %7s %5s'
@@ -138,8 +145,8 @@ def main():
         else:
             line += ['-', '-']
         if meta['sql'] and duckdb_env:
-            t_duck, m_duck = measure(timer, ['node', script, 'duckdb.sql'], cwd=folder,
-                                     env=duckdb_env)
+            t_duck, m_duck = measure(timer, [shutil.which('node'), script, 'duckdb.sql'],
+                                     cwd=folder, env=duckdb_env)
             duck_rows = sorted(set(csv_rows(os.path.join(folder, 'duckdb_result.csv'))))
             same += '' if duck_rows == rows else ' DUCKDB DIFFERS'
             line += ['%.3f' % (t_duck - startup), '%.0f' % m_duck]
@@ -150,8 +157,9 @@ def main():
                  '%.2f' % ((t_duck - startup) / t_relalg) if t_duck else '-',
                  '%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
         print(form % tuple(line), flush=True)
-        split[name] = phases(os.path.join(helpers, 'phases'), files[0])
-    print('\nOne run of relalg split into phases (seconds; faults: page faults of the process):')
+        split[name] = phases(helpers, files)
+    print('\nOne run of relalg split into phases (seconds; the phases timed in one process by '
+          'bench/phases, kernel time and page faults of a whole relalg run):')
     columns = ('workload', 'read', 'echo', 'split', 'dup+store', 'evaluate', 'print', 'kernel',
                'faults')
     print('%-13s %7s %7s %7s %9s %8s %7s %7s %8s' % columns)
