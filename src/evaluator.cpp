@@ -317,10 +317,7 @@ result_reference Parser::at_call(call c, std::initializer_list<const table*> ope
 template <class Evaluation>
 result_reference Parser::observed(call c, Evaluation evaluation) {
   if (observer == nullptr) return evaluation();
-  const std::string_view whole(c.name.data(), c.name.size() + 1 + c.args.size());
-  const size_t close = parens.closing_paren(whole, c.name.size());
-  observer->call_started(c.name, whole.substr(0, close == k_npos ? whole.size() : close + 1),
-                         column_of(c.name));
+  observer->call_started(c.name, call_text(c), column_of(c.name));
   try {
     const result_reference result = evaluation();
     observer->call_ended(result.index);
@@ -417,12 +414,19 @@ diagnostic Parser::unclosed(call c) const {
   return diagnostic{message, 1, column_of(c.name)};
 }
 
-// Text after the ")" that closes call `c` is never read.
-void Parser::check_call_end(call c) {
+// The text of call `c` from its name to the ")" that closes it, or to the end of the text when
+// none does.
+std::string_view Parser::call_text(call c) const {
   const std::string_view whole(c.name.data(), c.name.size() + 1 + c.args.size());
   const size_t close = parens.closing_paren(whole, c.name.size());
-  if (close == k_npos) return;
-  const std::string_view rest = table::trim(whole.substr(close + 1));
+  return whole.substr(0, close == k_npos ? whole.size() : close + 1);
+}
+
+// Text after the ")" that closes call `c` is never read.
+void Parser::check_call_end(call c) {
+  const std::string_view text = call_text(c);
+  if (text.size() == c.name.size() + 1 + c.args.size()) return;
+  const std::string_view rest = table::trim(c.args.substr(text.size() - c.name.size() - 1));
   if (rest.empty()) return;
   warn({warning_kind::text_after_call, rest,
         quoted(rest) + " after the \")\" that closes " + quoted(std::string(c.name) + "(") +

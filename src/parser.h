@@ -110,6 +110,7 @@ class Parser : public Database {
   diagnostic unresolved(std::string_view text, call context, int k) const;
   std::string table_hint(std::string_view text, call context, int k) const;
   diagnostic unclosed(call c) const;
+  std::string_view call_text(call c) const;
   void check_call_end(call c);
   void check_unread(call c, int used);
   void check_unread_after(param_cursor& params, std::string_view why);

@@ -30,21 +30,17 @@ summary { cursor: pointer; }
 
 // `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD.
 std::string escaped(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> k_entities[] = {
+      {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
   std::string html;
   for_each_character(text, [&](std::string_view character) {
-    if (character == "&") {
-      html += "&amp;";
-    } else if (character == "<") {
-      html += "&lt;";
-    } else if (character == ">") {
-      html += "&gt;";
-    } else if (character == "\"") {
-      html += "&quot;";
-    } else if (is_invalid_byte(character)) {
-      html += "\xEF\xBF\xBD";
-    } else {
-      html += character;
+    for (const auto& [markup, entity] : k_entities) {
+      if (character == markup) {
+        html += entity;
+        return;
+      }
     }
+    html += is_invalid_byte(character) ? std::string_view("\xEF\xBF\xBD") : character;
   });
   return html;
 }
