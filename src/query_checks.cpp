@@ -33,10 +33,11 @@ std::vector<query_warning> written_like_sql(const table& source, std::string_vie
   if (operand.find_first_of("'\"") != std::string_view::npos) {
     std::string bare(operand);
     std::erase_if(bare, [](char c) { return c == '\'' || c == '"'; });
+    // The operand shows its own quotes; quoting it again would only add more.
     return {{warning_kind::quoted_operand, operand,
-             quoted(operand) +
-                 " names no attribute and holds quotes, which are part of the "
-                 "value: values are written without them, as " +
+             std::string(operand) +
+                 " names no attribute and holds quotes, which are part of the value: values are "
+                 "written without them, as " +
                  bare}};
   }
   const size_t dot = operand.find('.');

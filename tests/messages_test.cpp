@@ -91,7 +91,7 @@ TEST(Warnings, QueryTrapsAreNamedAtTheirColumn) {
       {"select(Employee, LT(ename, Wong))",
        "1:28: warning: \"Wong\" is neither an attribute nor a number: LT compares it as 0"},
       {"select(Employee, EQ(ename, 'Smith'))",
-       "1:28: warning: \"'Smith'\" names no attribute and holds quotes, which are part of the "
+       "1:28: warning: 'Smith' names no attribute and holds quotes, which are part of the "
        "value: values are written without them, as Smith"},
       {"select(Employee, EQ(Employee.dno, 5))",
        "1:21: warning: \"Employee.dno\" names no attribute: attributes have no table prefix "
