@@ -71,6 +71,10 @@ struct null_buffer : std::streambuf {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << k_usage;
+    return 0;
+  }
   options chosen;
   if (!read_options(argc, argv, chosen)) {
     std::cerr << k_usage;
