@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
-
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The sequence length that a lead byte announces, or 0 for a byte that leads none.

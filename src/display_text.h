@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The bytes of a UTF-8 byte order mark, U+FEFF.
+inline constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
+
 // The length in bytes of the character at byte `at` of `text`: 1 to 4 for a well-formed UTF-8
 // sequence, 1 for a byte that starts none.
 size_t character_length(std::string_view text, size_t at);

@@ -11,15 +11,8 @@
 
 namespace {
 
-// "b char(5)", "a int": an attribute as a header line declares it.
-std::string declared(std::string_view name, std::string_view type) {
-  std::string text(name);
-  text += type == "int" ? " int" : " char(" + std::string(type) + ")";
-  return text;
-}
-
 std::string attribute_of(const table& t, int column) {
-  return declared(t.getattrnames()[column], t.getattrtypes()[column]);
+  return attribute_text(t.getattrnames()[column], t.getattrtypes()[column]);
 }
 
 // The values of `line` as the table stores them, printed as a row is printed.
@@ -85,7 +78,7 @@ bool is_plain_declaration(std::string_view declaration) {
 
 // What a declaration that is not "name int" or "name char(N)" was read as, and what that means.
 std::string reading_of(std::string_view declaration, std::string_view name, std::string_view type) {
-  const std::string reading = declared(name, type);
+  const std::string reading = attribute_text(name, type);
   std::string text = reading == spaced(declaration)
                          ? "attribute " + quoted(reading) + " has"
                          : "attribute declaration " + quoted(declaration) + " is read as " +
@@ -152,7 +145,7 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
   const bool balanced = std::count(header.begin(), header.end(), '(') <=
                         std::count(header.begin(), header.end(), ')');
   const bool cut_last = !ends_with_paren || !balanced;
-  const std::string last = quoted(declared(names.back(), types.back()));
+  const std::string last = quoted(attribute_text(names.back(), types.back()));
   if (!ends_with_paren) {
     warnings.emplace_back(warning_kind::header_end,
                           "header line does not end with \")\": its last character " +

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display_text.h"
 #include "input_checks.h"
 #include "large_stack.h"
 #include "param_cursor.h"
@@ -22,7 +23,6 @@ constexpr size_t k_stack_bytes = size_t{64} << 20;
 // Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
 // about 360 KB even in sanitizer builds.
 constexpr size_t k_shallow_depth = 256;
-constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
 // Said of a line of spaces, which is a row or a header line, never a blank line.
 constexpr char k_spaces_hint[] = ": a line of spaces is not blank; a blank line must be empty";
 

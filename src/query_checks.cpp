@@ -57,8 +57,7 @@ std::vector<query_warning> written_like_sql(const table& source, std::string_vie
 }
 
 std::string declared(const table& t, size_t column) {
-  const std::string& type = t.getattrtypes()[column];
-  return t.getattrnames()[column] + (type == "int" ? " int" : " char(" + type + ")");
+  return attribute_text(t.getattrnames()[column], t.getattrtypes()[column]);
 }
 
 }  // namespace

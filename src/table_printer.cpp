@@ -1,20 +1,35 @@
 // Header lines and rows as text.
 #include "table_printer.h"
 
+void print_type(std::string_view type, std::string& out) {
+  if (type == "int") {
+    out += type;
+    return;
+  }
+  out += "char(";
+  out += type;
+  out += ')';
+}
+
+void print_attribute(std::string_view name, std::string_view type, std::string& out) {
+  out += name;
+  out += ' ';
+  print_type(type, out);
+}
+
+std::string attribute_text(std::string_view name, std::string_view type) {
+  std::string text;
+  print_attribute(name, type, text);
+  return text;
+}
+
 void print_attributes(const table& t, std::string& out) {
   const auto& names = t.getattrnames();
   const auto& types = t.getattrtypes();
   out += '(';
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) out += ", ";
-    out += names[i];
-    if (types[i] == "int") {
-      out += " int";
-    } else {
-      out += " char(";
-      out += types[i];
-      out += ')';
-    }
+    print_attribute(names[i], types[i], out);
   }
   out += ')';
 }

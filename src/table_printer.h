@@ -7,6 +7,13 @@
 
 #include "table.h"
 
+// Appends a type as a header line declares it: "int", or "char(10)" for the width text "10".
+void print_type(std::string_view type, std::string& out);
+// Appends an attribute as a header line declares it: "a int", "b char(10)".
+void print_attribute(std::string_view name, std::string_view type, std::string& out);
+// The attribute as print_attribute writes it.
+std::string attribute_text(std::string_view name, std::string_view type);
+
 // Appends the attributes as a header line lists them: "(a int, b char(10))".
 void print_attributes(const table& t, std::string& out);
 // Appends the header line without its line end: "R(a int, b char(10))".

@@ -6,7 +6,11 @@
 
 namespace {
 
-std::string type_of(const std::string& type) { return type == "int" ? type : "char(" + type + ")"; }
+std::string type_of(const std::string& type) {
+  std::string text;
+  print_type(type, text);
+  return text;
+}
 
 void write_table(std::ostream& out, const traced_table& entry, const character_columns& columns,
                  int rows) {
