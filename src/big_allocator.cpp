@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t k_huge_page = size_t{2} << 20;
-constexpr size_t k_mapped_from = size_t{4} << 20;
+constexpr size_t k_mapped_from = size_t{1} << 20;
 
 size_t mapped_size(size_t bytes) { return (bytes + k_huge_page - 1) / k_huge_page * k_huge_page; }
 

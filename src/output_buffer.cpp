@@ -7,9 +7,15 @@
 
 namespace {
 
-constexpr size_t k_flush_bytes = size_t{1} << 20;
+// Small enough that the buffer's pages are few, large enough that writes are few.
+constexpr size_t k_flush_bytes = size_t{256} << 10;
 
 }  // namespace
+
+// Room for a block and the line that passes it, so that the buffer is not grown line by line.
+output_buffer::output_buffer(std::ostream& out) : out(out) {
+  buffer.reserve(k_flush_bytes + k_flush_bytes / 4);
+}
 
 void output_buffer::put(std::string_view text) {
   buffer += text;

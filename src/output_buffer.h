@@ -7,7 +7,7 @@
 
 class output_buffer {
  public:
-  explicit output_buffer(std::ostream& out) : out(out) {}
+  explicit output_buffer(std::ostream& out);
 
   // Appends `text`; writes the gathered bytes once they pass a block's size.
   void put(std::string_view text);

@@ -1,4 +1,6 @@
 // product: every row of the first table joined with every row of the second.
+#include <algorithm>
+
 #include "database.h"
 
 namespace {
@@ -11,6 +13,22 @@ std::vector<std::string> joined(const std::vector<std::string>& first,
   return both;
 }
 
+// Makes room in `result` for every pair of rows, unless there are more pairs than a table holds.
+void reserve_for_pairs(table& result, const table& first, const table& second) {
+  const auto first_rows = static_cast<size_t>(first.getnumofrows());
+  const auto second_rows = static_cast<size_t>(second.getnumofrows());
+  if (first_rows * second_rows > static_cast<size_t>(table::k_max_rows)) return;
+  std::vector<size_t> bytes;
+  for (int column = 0; column < first.getnumofcols(); ++column) {
+    bytes.push_back(first.text_bytes(column) * second_rows);
+  }
+  for (int column = 0; column < second.getnumofcols(); ++column) {
+    bytes.push_back(second.text_bytes(column) * first_rows);
+  }
+  for (size_t& column_bytes : bytes) column_bytes = std::min(column_bytes, text_list::k_max_bytes);
+  result.reserve_columns(first_rows * second_rows, bytes);
+}
+
 }  // namespace
 
 int Database::product(const table* first, const table* second) {
@@ -18,6 +36,7 @@ int Database::product(const table* first, const table* second) {
   result->setattrnames(joined(first->getattrnames(), second->getattrnames()));
   result->setattrtypes(joined(first->getattrtypes(), second->getattrtypes()));
   result->createvectors();
+  reserve_for_pairs(*result, *first, *second);
   // Rows of two tables without equal rows pair up into rows that all differ.
   const bool all_differ = first->is_duplicate_free() && second->is_duplicate_free();
   const std::vector<int> first_columns = column_range(first->getnumofcols());

@@ -66,6 +66,19 @@ row_ids rows_not_in(const table& first, const table& second) {
   return kept;
 }
 
+// Makes room in `result` for every row of both operands, so that its columns are not grown row
+// by row; the rows that are found twice leave room unused.
+void reserve_for_both(table& result, const table& first, const table& second) {
+  std::vector<size_t> bytes;
+  for (int column = 0; column < first.getnumofcols(); ++column) {
+    bytes.push_back(first.text_bytes(column) +
+                    (second.getnumofrows() > 0 ? second.text_bytes(column) : 0));
+  }
+  result.reserve_columns(
+      static_cast<size_t>(first.getnumofrows()) + static_cast<size_t>(second.getnumofrows()),
+      bytes);
+}
+
 }  // namespace
 
 int Database::unionf(const table* first, const table* second) {
@@ -84,6 +97,7 @@ int Database::unionf(const table* first, const table* second) {
     return addtable(std::move(result));
   }
   result->createvectors();
+  reserve_for_both(*result, *first, *second);
   copy_rows(*result, *first);
   // A second table without rows may have fewer attributes than the first: it adds nothing.
   if (second->getnumofrows() > 0) {

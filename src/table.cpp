@@ -71,15 +71,34 @@ void table::createvectors() {
 }
 
 void table::reserve(size_t count, size_t bytes) {
-  for (const colp& col : cols) {
+  const auto char_columns = static_cast<size_t>(std::count_if(
+      cols.begin(), cols.end(), [](const colp& col) { return col.charvector != nullptr; }));
+  // Bytes of values have to be shared out without knowing how: an even share keeps the room
+  // reserved within the bytes given.
+  const std::vector<size_t> shares(cols.size(), char_columns == 0 ? 0 : bytes / char_columns);
+  reserve_columns(count, shares);
+  row_lookup.index_all(*this);
+  row_lookup.reserve(static_cast<size_t>(rows) + count);
+}
+
+void table::reserve_columns(size_t count, std::span<const size_t> bytes_by_column) {
+  for (size_t column = 0; column < cols.size(); ++column) {
+    const colp& col = cols[column];
     if (col.intvector) {
       col.intvector->reserve(col.intvector->size() + count);
     } else {
-      col.charvector->reserve(count, bytes);
+      col.charvector->reserve(count, bytes_by_column[column]);
     }
   }
-  row_lookup.index_all(*this);
-  row_lookup.reserve(static_cast<size_t>(rows) + count);
+}
+
+size_t table::text_bytes(int column) const {
+  const text_list* texts = store().cols[column].charvector.get();
+  if (texts == nullptr) return 0;
+  if (viewed == nullptr) return texts->byte_size();
+  size_t total = 0;
+  for (uint32_t stored : viewed_rows) total += (*texts)[stored].size();
+  return total;
 }
 
 void table::addline(std::string_view line) {

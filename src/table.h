@@ -55,8 +55,14 @@ class table {
   // Appends one empty column store per entry of the attribute types.
   void createvectors();
 
-  // Makes room for `count` more rows whose values take up to `bytes` bytes.
+  // Makes room for `count` more rows whose values take up to `bytes` bytes in all, and readies
+  // the duplicate test for them.
   void reserve(size_t count, size_t bytes);
+  // Makes room in the column stores for `count` more rows whose values in char column c take up
+  // to bytes_by_column[c] bytes (entries for int columns are not read).
+  void reserve_columns(size_t count, std::span<const size_t> bytes_by_column);
+  // The bytes of the values of char column `column` over all rows; 0 for an int column.
+  size_t text_bytes(int column) const;
 
   // Adds the values of a data line ("1, foo") as a row. Throws a diagnostic when the line holds
   // fewer values than the table has attributes.

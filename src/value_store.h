@@ -22,6 +22,8 @@ class text_list {
   // Appends `text`; false, and nothing appended, when the list would pass k_max_bytes.
   bool push_back(std::string_view text);
   std::string_view operator[](size_t index) const;
+  // The bytes of all the texts.
+  size_t byte_size() const { return bytes.size(); }
 
  private:
   big_vector<char> bytes;
