@@ -1,11 +1,14 @@
 // Micro-benchmarks of the inner loops: data lines into a table (splitting, conversion and the
-// duplicate test), rows taken from another table, and the printed form.
+// duplicate test), rows taken from another table, the printed form, and the row hash (XXH3)
+// against the hand-written hash it replaced.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "row_set.h"
 #include "row_transfer.h"
 #include "table.h"
 #include "table_printer.h"
@@ -75,6 +78,79 @@ void PrintedRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * source.getnumofrows());
 }
 BENCHMARK(PrintedRows)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The values of the data lines, two per row.
+std::vector<std::string_view> row_values(const std::vector<std::string>& lines) {
+  std::vector<std::string_view> values;
+  std::vector<std::string_view> pieces;
+  for (const std::string& line : lines) {
+    table::getcomp(line, pieces);
+    values.insert(values.end(), pieces.begin(), pieces.end());
+  }
+  return values;
+}
+
+// Hashes every row of two values with `hash_row`, as the duplicate test does.
+template <class HashRow>
+void hash_rows(benchmark::State& state, HashRow&& hash_row) {
+  const std::vector<std::string> owned = data_lines(static_cast<size_t>(state.range(0)));
+  const std::vector<std::string_view> values = row_values(owned);
+  for (auto _ : state) {
+    uint64_t all = 0;
+    for (size_t i = 0; i < values.size(); i += 2) all ^= hash_row(&values[i]);
+    benchmark::DoNotOptimize(all);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void RowHash(benchmark::State& state) {
+  hash_rows(state, [](const std::string_view* row) { return hash_of(std::span(row, 2), 2); });
+}
+BENCHMARK(RowHash)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The hand-written text hash that XXH3 replaced: 8 bytes at a time, each mixed in with a
+// multiply and two shifts.
+uint64_t mix(uint64_t x) {
+  x ^= x >> 32;
+  x *= 0xd6e8feb86659fd93;
+  x ^= x >> 32;
+  return x;
+}
+
+uint64_t read_tail(const char* bytes, size_t count) {
+  if (count >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, bytes, 4);
+    std::memcpy(&tail, bytes + count - 4, 4);
+    return uint64_t{head} << 32 | tail;
+  }
+  const auto byte = [&](size_t at) { return uint64_t{static_cast<unsigned char>(bytes[at])}; };
+  return byte(0) << 16 | byte(count / 2) << 8 | byte(count - 1);
+}
+
+uint64_t hand_written_hash(std::string_view text, uint64_t hash) {
+  constexpr uint64_t k_multiplier = 0x9e3779b97f4a7c15;
+  const char* bytes = text.data();
+  size_t left = text.size();
+  hash = mix(hash ^ (left * k_multiplier));
+  for (; left >= 8; left -= 8, bytes += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    hash = mix(hash ^ word) * k_multiplier;
+  }
+  if (left > 0) hash = mix(hash ^ read_tail(bytes, left)) * k_multiplier;
+  return hash;
+}
+
+void RowHashHandWritten(benchmark::State& state) {
+  hash_rows(state, [](const std::string_view* row) {
+    uint64_t hash = k_row_hash_seed;
+    for (int i = 0; i < 2; ++i) hash = hand_written_hash(row[i], hash);
+    return hash;
+  });
+}
+BENCHMARK(RowHashHandWritten)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,48 +1,8 @@
-// Row hashing and the open-addressing table behind row_index.
+// The open-addressing table behind row_index.
 #include "row_index.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-constexpr uint64_t k_multiplier = 0x9e3779b97f4a7c15;
-
-// The 1 to 7 bytes at `bytes`, read without copying them one by one: a word assembled from a
-// byte at a time stalls when it is read back whole.
-uint64_t read_tail(const char* bytes, size_t count) {
-  if (count >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, bytes, 4);
-    std::memcpy(&tail, bytes + count - 4, 4);
-    return uint64_t{head} << 32 | tail;
-  }
-  const auto byte = [&](size_t at) { return uint64_t{static_cast<unsigned char>(bytes[at])}; };
-  return byte(0) << 16 | byte(count / 2) << 8 | byte(count - 1);
-}
-
-uint64_t mix(uint64_t x) {
-  x ^= x >> 32;
-  x *= 0xd6e8feb86659fd93;
-  x ^= x >> 32;
-  return x;
-}
-
-}  // namespace
-
-uint64_t hash_text(std::string_view text, uint64_t hash) {
-  const char* bytes = text.data();
-  size_t left = text.size();
-  hash = mix(hash ^ (left * k_multiplier));
-  for (; left >= 8; left -= 8, bytes += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    hash = mix(hash ^ word) * k_multiplier;
-  }
-  if (left > 0) hash = mix(hash ^ read_tail(bytes, left)) * k_multiplier;
-  return hash;
-}
 
 row_index::row_index(const row_index& other)
     : slots(make_zeroed_block<slot>(other.slot_count)),

@@ -7,10 +7,16 @@
 
 #include "big_allocator.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 // Hash of a row's value texts, built one text at a time: start from k_row_hash_seed and feed each
-// text with hash_text. Rows with equal texts at every position have equal hashes.
+// text with hash_text (XXH3 seeded with the hash so far). Rows with equal texts at every position
+// have equal hashes.
 constexpr uint64_t k_row_hash_seed = 0x243f6a8885a308d3;
-uint64_t hash_text(std::string_view text, uint64_t hash);
+inline uint64_t hash_text(std::string_view text, uint64_t hash) {
+  return XXH3_64bits_withSeed(text.data(), text.size(), hash);
+}
 
 // Open-addressing set of row numbers keyed by row hash. It does not know the rows themselves:
 // find asks the caller whether a candidate row is the one sought.
