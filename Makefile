@@ -13,7 +13,7 @@ PROGRAMS = relalg relalg-trace
 SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
 .PHONY: all configure build run test test-sanitize install uninstall format format-check bench \
-	fuzz clean
+	bench-large fuzz clean
 
 all: build
 
@@ -55,6 +55,13 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N)
+
+# Scaling and memory of relalg alone at ten million rows (and twenty, for t(2n)/t(n)).
+bench-large:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n 10000000 --workloads union,select_and \
+		--relalg-only
 
 fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)

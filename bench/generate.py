@@ -11,6 +11,8 @@ import math
 import os
 import random
 
+# The workloads to write (--workloads); None writes all of them.
+CHOSEN = None
 
 
 def rows(rng, n, a_range, names):
@@ -50,6 +52,8 @@ def write(folder, name, content):
 
 def workload(root, name, query, tables, sql, registered):
     """tables: [(name, header, rows)]; sql: the SELECT for sqlite3, or None when it cannot run it."""
+    if CHOSEN is not None and name not in CHOSEN:
+        return
     folder = os.path.join(root, name)
     os.makedirs(folder, exist_ok=True)
     parts = [query + '\n']
@@ -85,7 +89,10 @@ def main():
     parser.add_argument('--n', type=int, required=True)
     parser.add_argument('--out', required=True)
     parser.add_argument('--seed', type=int, default=2026)
+    parser.add_argument('--workloads', help='comma-separated names; all of them by default')
     options = parser.parse_args()
+    global CHOSEN
+    CHOSEN = set(options.workloads.split(',')) if options.workloads else None
     n, rng = options.n, random.Random(options.seed)
     names = max(1, n // 50)
     big = 10 * n

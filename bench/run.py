@@ -9,6 +9,8 @@ every table it registers); and whether relalg's result rows equal sqlite3's, and
 The second table splits one run of relalg into its phases (bench/phases.cpp).
 
     python3 bench/run.py --relalg build-bench/relalg --n 1000000
+    python3 bench/run.py --relalg build-bench/relalg --n 10000000 --workloads union,select_and \
+        --relalg-only   (scaling and memory at ten million rows, without the other programs)
     (the helpers build-bench/bench/measure and phases are built with the benchmark,
     RELALG_BENCH=ON; without node and npm the DuckDB columns say "-")
 """
@@ -43,12 +45,14 @@ def measure(helper, command, stdin=None, cwd=None, env=None):
     return best, peak
 
 
-def data_folder(root, n):
+def data_folder(root, n, workloads):
     folder = os.path.join(root, str(n))
-    if not os.path.exists(os.path.join(folder, 'union', 'duckdb.sql')):
+    missing = [name for name in workloads
+               if not os.path.exists(os.path.join(folder, name, 'meta.json'))]
+    if missing:
         print('generating the workloads for n = %d ...' % n, flush=True)
         subprocess.run([sys.executable, os.path.join(HERE, 'generate.py'), '--n', str(n),
-                        '--out', folder], check=True)
+                        '--out', folder, '--workloads', ','.join(missing)], check=True)
     return folder
 
 
@@ -98,17 +102,27 @@ def main():
     parser.add_argument('--relalg', required=True)
     parser.add_argument('--n', type=int, default=1000000)
     parser.add_argument('--data', default=os.path.join(HERE, 'data'))
+    parser.add_argument('--workloads', default=','.join(WORKLOADS),
+                        help='comma-separated names (default: all)')
+    parser.add_argument('--relalg-only', action='store_true',
+                        help='time relalg and cp only, without sqlite3, DuckDB and the phases')
     options = parser.parse_args()
+    workloads = options.workloads.split(',')
+    unknown = set(workloads) - set(WORKLOADS)
+    if unknown:
+        sys.exit('unknown workloads: %s (known: %s)' % (', '.join(sorted(unknown)),
+                                                        ', '.join(WORKLOADS)))
     global RELALG
     relalg = RELALG = os.path.abspath(options.relalg)
     helpers = os.path.join(os.path.dirname(relalg), 'bench')
     timer = os.path.join(helpers, 'measure')
-    sqlite = shutil.which('sqlite3')
-    if not sqlite:
+    sqlite = None if options.relalg_only else shutil.which('sqlite3')
+    if not sqlite and not options.relalg_only:
         sys.exit('sqlite3 is missing: apt-get install sqlite3')
-    duckdb_env = duckdb_setup(os.path.dirname(relalg))
+    duckdb_env = None if options.relalg_only else duckdb_setup(os.path.dirname(relalg))
     script = os.path.join(HERE, 'duckdb_query.js')
-    small, large = data_folder(options.data, options.n), data_folder(options.data, 2 * options.n)
+    small = data_folder(options.data, options.n, workloads)
+    large = data_folder(options.data, 2 * options.n, workloads)
     startup = 0.0
     if duckdb_env:
         with tempfile.TemporaryDirectory() as scratch:
@@ -122,7 +136,7 @@ def main():
     print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duckdb', 'MiB', 'cp',
                   '/sqlite3', 'duck/us', '/cp', '2n/n', 'rows', 'same'))
     split = {}
-    for name in WORKLOADS:
+    for name in workloads:
         folder = os.path.join(small, name)
         with open(os.path.join(folder, 'meta.json')) as f:
             meta = json.load(f)
@@ -137,14 +151,15 @@ def main():
         rows = sorted(set(result_rows(folder)))
         line = [name, '%.3f' % t_relalg, '%.0f' % m_relalg, '%.0f' % budget]
         same = '-'
-        if meta['sql']:
+        compared = meta['sql'] and sqlite
+        if compared:
             t_sqlite, m_sqlite = measure(timer, [sqlite, '-cmd', '.cd ' + folder],
                                          stdin=os.path.join(folder, 'query.sql'))
             same = 'yes' if rows == sorted(set(csv_rows(os.path.join(folder, 'result.csv')))) else 'NO'
             line += ['%.3f' % t_sqlite, '%.0f' % m_sqlite]
         else:
             line += ['-', '-']
-        if meta['sql'] and duckdb_env:
+        if compared and duckdb_env:
             t_duck, m_duck = measure(timer, [shutil.which('node'), script, 'duckdb.sql'],
                                      cwd=folder, env=duckdb_env)
             duck_rows = sorted(set(csv_rows(os.path.join(folder, 'duckdb_result.csv'))))
@@ -153,11 +168,14 @@ def main():
         else:
             t_duck = None
             line += ['-', '-']
-        line += ['%.3f' % t_cp, '%.2f' % (t_relalg / t_sqlite) if meta['sql'] else '-',
+        line += ['%.3f' % t_cp, '%.2f' % (t_relalg / t_sqlite) if compared else '-',
                  '%.2f' % ((t_duck - startup) / t_relalg) if t_duck else '-',
                  '%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
         print(form % tuple(line), flush=True)
-        split[name] = phases(helpers, files)
+        if not options.relalg_only:
+            split[name] = phases(helpers, files)
+    if options.relalg_only:
+        return
     print('\nOne run of relalg split into phases (seconds; the phases timed in one process by '
           'bench/phases, kernel time and page faults of a whole relalg run):')
     columns = ('workload', 'read', 'echo', 'split', 'dup+store', 'evaluate', 'print', 'kernel',
