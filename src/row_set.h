@@ -39,6 +39,17 @@ uint64_t hash_of(const table& t, int row);
 bool same_forms(const table& t, int row, const table& other, int other_row,
                 std::span<const int> columns);
 
+// Calls visit(i) for each i of `hashes` in order, while the slots of `index` where the hashes a
+// few places ahead are looked up are loading.
+template <class Visit>
+void prefetch_ahead(const row_index& index, std::span<const uint64_t> hashes, Visit&& visit) {
+  for (size_t i = 0; i < std::min(k_prefetch_ahead, hashes.size()); ++i) index.prefetch(hashes[i]);
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    if (i + k_prefetch_ahead < hashes.size()) index.prefetch(hashes[i + k_prefetch_ahead]);
+    visit(i);
+  }
+}
+
 // Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
 // are taken a batch at a time, so that the slots of `index` for the rows a few places ahead are
 // loading while visit looks up a row.
@@ -49,10 +60,7 @@ void for_each_hashed(int count, const row_index& index, Hash&& hash_of_row, Visi
     const int end = std::min(first + k_hash_batch, count);
     hashes.clear();
     for (int row = first; row < end; ++row) hashes.push_back(hash_of_row(row));
-    for (size_t i = 0; i < hashes.size(); ++i) {
-      if (i + k_prefetch_ahead < hashes.size()) index.prefetch(hashes[i + k_prefetch_ahead]);
-      visit(first + static_cast<int>(i), hashes[i]);
-    }
+    prefetch_ahead(index, hashes, [&](size_t i) { visit(first + static_cast<int>(i), hashes[i]); });
   }
 }
 

@@ -174,15 +174,12 @@ void table::addlines(std::span<const std::string_view> values, std::span<const u
                      std::vector<changed_row>* changed) {
   row_lookup.index_all(*this);
   const auto width = static_cast<size_t>(getnumofcols());
-  for (size_t row = 0; row < hashes.size(); ++row) {
-    if (row + k_prefetch_ahead < hashes.size()) {
-      row_lookup.lookup().prefetch(hashes[row + k_prefetch_ahead]);
-    }
+  prefetch_ahead(row_lookup.lookup(), hashes, [&](size_t row) {
     const insertion result = insert(values.subspan(row * width, width), hashes[row]);
     if (changed != nullptr && (result == insertion::changed || result == insertion::prints_alike)) {
       changed->push_back({row, result == insertion::prints_alike});
     }
-  }
+  });
 }
 
 // Adds the row with these values, whose hash is `hash`, unless the index finds it.
