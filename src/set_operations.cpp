@@ -32,15 +32,11 @@ diagnostic attribute_count_mismatch(std::string_view operation, const table& fir
 // Adds every row of `source`, whose attributes are those of `result`, to `result`, which has no
 // rows yet; a duplicate-free source needs no duplicate test.
 void copy_rows(table& result, const table& source) {
-  const std::vector<int> columns = column_range(source.getnumofcols());
   if (!source.is_duplicate_free()) {
-    add_rows_of(result, source, columns);
+    add_rows_of(result, source, column_range(source.getnumofcols()));
     return;
   }
-  for (int row = 0; row < source.getnumofrows(); ++row) {
-    result.append_values(source, row, columns, 0);
-    result.end_row();
-  }
+  result.append_rows(source);
   result.copy_index_of(source);
 }
 

@@ -267,11 +267,41 @@ void table::append_values(const table& source, int row, std::span<const int> col
 }
 
 void table::end_row() {
-  if (rows == k_max_rows) {
-    throw diagnostic{table_called(name) + " would hold more than " + std::to_string(k_max_rows) +
-                     " rows"};
-  }
+  if (rows == k_max_rows) throw too_many_rows();
   ++rows;
+}
+
+diagnostic table::too_many_rows() const {
+  return diagnostic{table_called(name) + " would hold more than " + std::to_string(k_max_rows) +
+                    " rows"};
+}
+
+diagnostic table::too_much_text(size_t column) const {
+  return diagnostic{table_called(name) + " would hold more than 4 GiB of text in attribute " +
+                    quoted(attrnames[column])};
+}
+
+void table::append_rows(const table& source) {
+  if (source.viewed != nullptr) {
+    const std::vector<int> columns = column_range(getnumofcols());
+    for (int row = 0; row < source.getnumofrows(); ++row) {
+      append_values(source, row, columns, 0);
+      end_row();
+    }
+    return;
+  }
+  // A table that stores its own values is copied a column at a time.
+  if (rows > k_max_rows - source.rows) throw too_many_rows();
+  for (size_t column = 0; column < cols.size(); ++column) {
+    const colp& from = source.cols[column];
+    if (from.intvector) {
+      cols[column].intvector->insert(cols[column].intvector->end(), from.intvector->begin(),
+                                     from.intvector->end());
+    } else if (!cols[column].charvector->append(*from.charvector)) {
+      throw too_much_text(column);
+    }
+  }
+  rows += source.rows;
 }
 
 void table::view_rows(const table& source, row_ids ids) {
@@ -343,7 +373,5 @@ bool table::store_values(std::span<const std::string_view> values) {
 }
 
 void table::push_text(size_t column, std::string_view text) {
-  if (cols[column].charvector->push_back(text)) return;
-  throw diagnostic{table_called(name) + " would hold more than 4 GiB of text in attribute " +
-                   quoted(attrnames[column])};
+  if (!cols[column].charvector->push_back(text)) throw too_much_text(column);
 }

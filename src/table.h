@@ -140,6 +140,8 @@ class table {
                      size_t first_column);
   // Counts a row whose values append_values has appended to every column.
   void end_row();
+  // Appends every row of `source`, which has this table's types, without a duplicate test.
+  void append_rows(const table& source);
   // Makes this table, which has no rows and no column stores, a view of the rows of the table
   // that stores `source`'s values, numbered by `ids` (stored_row numbers, all different), in that
   // order; a row whose text forms equal an earlier one's is left out, as addline would.
@@ -174,6 +176,8 @@ class table {
                     std::vector<line_fault>& faults) const;
   bool store_values(std::span<const std::string_view> values);
   void push_text(size_t column, std::string_view text);
+  diagnostic too_many_rows() const;
+  diagnostic too_much_text(size_t column) const;
 
   std::string name;
   std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute

@@ -13,6 +13,14 @@ bool text_list::push_back(std::string_view text) {
   return true;
 }
 
+bool text_list::append(const text_list& other) {
+  if (bytes.size() + other.bytes.size() > k_max_bytes) return false;
+  const auto offset = static_cast<uint32_t>(bytes.size());
+  bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+  for (uint32_t end : other.ends) ends.push_back(offset + end);
+  return true;
+}
+
 std::string_view text_list::operator[](size_t index) const {
   const size_t start = index == 0 ? 0 : ends[index - 1];
   return {bytes.data() + start, static_cast<size_t>(ends[index] - start)};

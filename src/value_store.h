@@ -22,6 +22,9 @@ class text_list {
   // Appends `text`; false, and nothing appended, when the list would pass k_max_bytes.
   bool push_back(std::string_view text);
   std::string_view operator[](size_t index) const;
+  // Appends the texts of `other`; false, and nothing appended, when the list would pass
+  // k_max_bytes.
+  bool append(const text_list& other);
   // The bytes of all the texts.
   size_t byte_size() const { return bytes.size(); }
 

@@ -7,6 +7,7 @@
 
 #include "diagnostic.h"
 #include "fixtures.h"
+#include "row_transfer.h"
 
 namespace {
 
@@ -186,6 +187,20 @@ TEST(TableRows, HashIndexAgreesWithAScan) {
       EXPECT_EQ(row.values()[column], model.rows[r][column]) << "row " << r;
     }
   }
+}
+
+TEST(TableRows, AppendedRowsFollowTheRowsHeld) {
+  const auto first = table_of("R(a int, b char(3))", {"1, x", "2, yz"});
+  const auto second = table_of("S(a int, b char(3))", {"3, abc", "4, "});
+  const auto view = empty_like(*second);
+  view->view_rows(*second, row_ids{1, 0});
+  table appended;
+  appended.build("T(a int, b char(3))");
+  appended.addline("9, q");
+  appended.append_rows(*first);
+  appended.append_rows(*second);
+  appended.append_rows(*view);
+  EXPECT_EQ(appended.gettabledata(), "T(a int, b char(3))\n9,q\n1,x\n2,yz\n3,abc\n4,\n4,\n3,abc\n");
 }
 
 TEST(TablePrint, PrintedFormHasTheDefinedLines) {
