@@ -130,8 +130,8 @@ def main():
             with open(empty, 'w') as f:
                 f.write('SELECT 1;\n')
             startup, _ = measure(timer, [shutil.which('node'), script, empty], env=duckdb_env)
-    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB; '
-          'DuckDB start-up %.3f s, subtracted' % (options.n, RUNS, startup))
+    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB%s'
+          % (options.n, RUNS, '; DuckDB start-up %.3f s, subtracted' % startup if duckdb_env else ''))
     form = '%-13s %7s %5s %6s %7s %5s %7s %5s %6s %7s %7s %6s %7s %7s %5s'
     print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duckdb', 'MiB', 'cp',
                   '/sqlite3', 'duck/us', '/cp', '2n/n', 'rows', 'same'))
