@@ -1,4 +1,4 @@
-// An allocator for the large arrays of tables and indexes: blocks of 4 MiB or more are mapped
+// An allocator for the large arrays of tables and indexes: blocks of 1 MiB or more are mapped
 // from the kernel on 2 MiB boundaries and marked for huge pages, which makes page faults and TLB
 // misses far rarer when millions of rows are stored or looked up.
 #pragma once
