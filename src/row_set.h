@@ -16,7 +16,7 @@ class table;
 // Rows are hashed a batch at a time, so that the index slots of the rows a few places ahead are
 // already loading while a row is looked up.
 constexpr int k_hash_batch = 64;
-constexpr size_t k_prefetch_ahead = 8;
+constexpr size_t k_prefetch_ahead = 16;
 
 // The hash of a row whose text forms are value_at(0) to value_at(count - 1). Rows with equal
 // texts at every position have equal hashes.
