@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS = relalg relalg-trace
-SOURCES = $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
+SOURCES = $(wildcard src/*/*.h src/*/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
 .PHONY: all configure build run test test-sanitize install uninstall format format-check bench \
 	bench-large fuzz clean

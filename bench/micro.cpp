@@ -32,7 +32,7 @@ std::vector<std::string> data_lines(size_t count) {
 
 table filled_table(const std::vector<std::string_view>& lines) {
   table filled;
-  filled.build("R(a int, b char(20))");
+  filled.build(read_header("R(a int, b char(20))"));
   filled.addlines(lines);
   return filled;
 }

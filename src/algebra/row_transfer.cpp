@@ -1,0 +1,69 @@
+// Row transfer: typed values when the types agree, value texts when they do not.
+#include "row_transfer.h"
+
+namespace {
+
+// True when the attributes of `result` have the types of `source`'s attributes at `columns`.
+bool has_types_of(const table& result, const table& source, std::span<const int> columns) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (result.getattrtypes()[i] != source.getattrtypes()[columns[i]]) return false;
+  }
+  return true;
+}
+
+// True when `columns` is every column of `source`, in order.
+bool is_whole_row(const table& source, std::span<const int> columns) {
+  if (columns.size() != static_cast<size_t>(source.getnumofcols())) return false;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i] != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
+// Adds the text forms of `source`'s values at `columns` as rows, which `result` converts to its
+// own types.
+void add_texts_of(table& result, const table& source, std::span<const int> columns) {
+  row_texts batch;
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < source.getnumofrows(); first += k_hash_batch) {
+    batch.clear();
+    hashes.clear();
+    const int end = std::min(first + k_hash_batch, source.getnumofrows());
+    for (int row = first; row < end; ++row) {
+      for (int column : columns) source.getvalue(row, column, batch);
+      hashes.push_back(hash_of(batch.values().last(columns.size()), columns.size()));
+    }
+    result.addlines(batch.values(), hashes);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<table> empty_like(const table& model) {
+  auto result = std::make_unique<table>();
+  result->setattrnames(model.getattrnames());
+  result->setattrtypes(model.getattrtypes());
+  return result;
+}
+
+row_ids stored_rows_of(const table& t) {
+  row_ids ids;
+  ids.reserve(static_cast<size_t>(t.getnumofrows()));
+  for (int r = 0; r < t.getnumofrows(); ++r) ids.push_back(t.stored_row(r));
+  return ids;
+}
+
+void add_rows_of(table& result, const table& source, std::span<const int> columns) {
+  if (!has_types_of(result, source, columns)) {
+    add_texts_of(result, source, columns);
+    return;
+  }
+  // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
+  const bool whole_rows = is_whole_row(source, columns);
+  for_each_hashed(
+      source.getnumofrows(), result.indexed_rows().lookup(),
+      [&](int row) {
+        return whole_rows ? uint64_t{source.fingerprint(row)} : source.row_hash(row, columns);
+      },
+      [&](int row, uint64_t hash) { result.add_row_of(source, row, columns, hash); });
+}

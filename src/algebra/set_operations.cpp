@@ -1,0 +1,108 @@
+// union and minus. Between two tables that show rows of one duplicate-free store, both are a
+// choice of stored rows made with a bitmap; otherwise rows go through the duplicate test.
+#include <vector>
+
+#include "database.h"
+#include "row_transfer.h"
+
+namespace {
+
+// One mark per row of the store that tables sharing rows show.
+class row_marks {
+ public:
+  explicit row_marks(const table& marked_rows) : marked(row_count_of(marked_rows.store())) {
+    for (int r = 0; r < marked_rows.getnumofrows(); ++r) marked[marked_rows.stored_row(r)] = true;
+  }
+  bool holds(const table& t, int row) const { return marked[t.stored_row(row)]; }
+
+ private:
+  static size_t row_count_of(const table& t) { return static_cast<size_t>(t.getnumofrows()); }
+  std::vector<bool> marked;
+};
+
+// Adds every row of `source`, whose attributes are those of `result`, to `result`, which has no
+// rows yet; a duplicate-free source needs no duplicate test.
+void copy_rows(table& result, const table& source) {
+  if (!source.is_duplicate_free()) {
+    add_rows_of(result, source, column_range(source.getnumofcols()));
+    return;
+  }
+  result.append_rows(source);
+  result.copy_index_of(source);
+}
+
+// The stored_row numbers of the rows of `first` that `second` does not hold, by the duplicate
+// test of `second` (over its attributes, which are no more than first's), in row order.
+row_ids rows_not_in(const table& first, const table& second) {
+  const row_set& second_rows = second.indexed_rows();
+  const std::vector<int> columns = column_range(second.getnumofcols());
+  const bool whole_rows = second.getnumofcols() == first.getnumofcols();
+  row_ids kept;
+  kept.reserve(static_cast<size_t>(first.getnumofrows()));
+  for_each_hashed(
+      first.getnumofrows(), second_rows.lookup(),
+      [&](int row) {
+        return whole_rows ? uint64_t{first.fingerprint(row)} : first.row_hash(row, columns);
+      },
+      [&](int row, uint64_t hash) {
+        const auto same = [&](uint32_t theirs) {
+          return second.same_forms(static_cast<int>(theirs), first, row, columns);
+        };
+        if (second_rows.find_if(hash, same) < 0) kept.push_back(first.stored_row(row));
+      });
+  return kept;
+}
+
+// Makes room in `result` for every row of both operands, so that its columns are not grown row
+// by row; the rows that are found twice leave room unused.
+void reserve_for_both(table& result, const table& first, const table& second) {
+  std::vector<size_t> bytes;
+  for (int column = 0; column < first.getnumofcols(); ++column) {
+    bytes.push_back(first.text_bytes(column) +
+                    (second.getnumofrows() > 0 ? second.text_bytes(column) : 0));
+  }
+  result.reserve_columns(
+      static_cast<size_t>(first.getnumofrows()) + static_cast<size_t>(second.getnumofrows()),
+      bytes);
+}
+
+}  // namespace
+
+int Database::unionf(const table* first, const table* second) {
+  auto result = empty_like(*first);
+  if (first->shares_rows_with(*second)) {
+    const row_marks in_first(*first);
+    row_ids ids = stored_rows_of(*first);
+    ids.reserve(ids.size() + static_cast<size_t>(second->getnumofrows()));
+    for (int r = 0; r < second->getnumofrows(); ++r) {
+      if (!in_first.holds(*second, r)) ids.push_back(second->stored_row(r));
+    }
+    result->view_rows(*first, std::move(ids));
+    return addtable(std::move(result));
+  }
+  result->createvectors();
+  reserve_for_both(*result, *first, *second);
+  copy_rows(*result, *first);
+  // A second table without rows may have fewer attributes than the first: it adds nothing.
+  if (second->getnumofrows() > 0) {
+    result->reserve(static_cast<size_t>(second->getnumofrows()), 0);
+    add_rows_of(*result, *second, column_range(first->getnumofcols()));
+  }
+  return addtable(std::move(result));
+}
+
+int Database::minus(const table* first, const table* second) {
+  row_ids kept;
+  if (first->shares_rows_with(*second)) {
+    kept.reserve(static_cast<size_t>(first->getnumofrows()));
+    const row_marks in_second(*second);
+    for (int r = 0; r < first->getnumofrows(); ++r) {
+      if (!in_second.holds(*first, r)) kept.push_back(first->stored_row(r));
+    }
+  } else {
+    kept = rows_not_in(*first, *second);
+  }
+  auto result = empty_like(*first);
+  result->view_rows(*first, std::move(kept));
+  return addtable(std::move(result));
+}

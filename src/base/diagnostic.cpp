@@ -1,0 +1,119 @@
+// Formatting of diagnostics for standard error and the output file.
+#include "diagnostic.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "display_text.h"
+
+namespace {
+
+// What each kind of warning is about, for the count of those not shown: one entry per kind, in
+// the order of warning_kind.
+struct kind_noun {
+  warning_kind kind;
+  std::string_view noun;
+};
+constexpr kind_noun k_kind_nouns[] = {
+    {warning_kind::type_text, "attribute types read otherwise than written"},
+    {warning_kind::header_end, "header lines without a final \")\""},
+    {warning_kind::attribute_name_again, "attribute names given twice"},
+    {warning_kind::table_name_again, "table names given twice"},
+    {warning_kind::byte_order_mark, "byte order marks"},
+    {warning_kind::extra_values, "rows with too many values"},
+    {warning_kind::int_value, "int values that are not whole numbers in the 32-bit range"},
+    {warning_kind::cut_value, "values cut to their attribute's width"},
+    {warning_kind::prints_alike, "rows that print like an earlier row"},
+    {warning_kind::spaces_line, "lines of spaces"},
+    {warning_kind::header_like_row, "rows that look like header lines"},
+    {warning_kind::extra_parameter, "ignored parameters"},
+    {warning_kind::missing_parameter, "missing parameters"},
+    {warning_kind::text_after_call, "texts after a call's \")\""},
+    {warning_kind::constant_condition, "conditions that name no attribute"},
+    {warning_kind::text_as_number, "texts compared as numbers"},
+    {warning_kind::quoted_operand, "quoted or qualified operands"},
+    {warning_kind::operand_mismatch, "operands whose attributes do not match"},
+    {warning_kind::shared_attribute, "products with shared attribute names"},
+};
+
+constexpr bool nouns_follow_kinds() {
+  if (std::size(k_kind_nouns) != static_cast<size_t>(warning_kind::count)) return false;
+  for (size_t i = 0; i < std::size(k_kind_nouns); ++i) {
+    if (static_cast<size_t>(k_kind_nouns[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(nouns_follow_kinds(), "every warning_kind needs its noun, in order");
+
+// 99990 as "99,990".
+std::string with_thousands(size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+void diagnostic_log::error(diagnostic fault) {
+  fault.is_warning = false;
+  entries.push_back(std::move(fault));
+  ++errors;
+}
+
+std::vector<diagnostic> diagnostic_log::summaries() const {
+  std::vector<diagnostic> lines;
+  for (size_t kind = 0; kind < counts.size(); ++kind) {
+    if (counts[kind] <= k_shown_per_kind) continue;
+    lines.push_back({"and " + with_thousands(counts[kind] - k_shown_per_kind) + " more " +
+                         std::string(k_kind_nouns[kind].noun),
+                     0, 0, true});
+  }
+  return lines;
+}
+
+int character_column(std::string_view query, int byte_column) {
+  const auto before = std::min(static_cast<size_t>(byte_column - 1), query.size());
+  return static_cast<int>(character_count(query.substr(0, before))) + 1;
+}
+
+std::string format_diagnostic(const diagnostic& fault, std::string_view file,
+                              std::string_view query) {
+  std::string text = "relalg: ";
+  text += file;
+  if (fault.line > 0) {
+    text += ':';
+    text += std::to_string(fault.line);
+  }
+  if (fault.line == 1 && fault.column > 0) {
+    text += ':';
+    text += std::to_string(character_column(query, fault.column));
+  }
+  text += fault.is_warning ? ": warning: " : ": ";
+  text += fault.message;
+  return text;
+}
+
+std::string query_context(std::string_view query, int byte_column) {
+  constexpr size_t k_context = 70;
+  std::vector<size_t> starts;  // where each character of the query starts
+  for (size_t at = 0; at < query.size(); at += character_length(query, at)) starts.push_back(at);
+  starts.push_back(query.size());
+  const size_t count = starts.size() - 1;
+  const auto at = static_cast<size_t>(character_column(query, byte_column) - 1);
+  const size_t from = at > k_context ? at - k_context : 0;
+  const size_t to = std::min(count, at + k_context);
+  const std::string_view cut = from > 0 ? "..." : "";
+  std::string text(cut);
+  for (const char c : query.substr(starts[from], starts[to] - starts[from])) {
+    text += c == '\t' ? ' ' : c;
+  }
+  if (to < count) text += "...";
+  text += '\n';
+  text += std::string(cut.size() + at - from, ' ');
+  text += "^\n";
+  return text;
+}

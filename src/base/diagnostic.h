@@ -1,0 +1,85 @@
+// The one fault type of the program: an error or a warning about the input or the query, with
+// its place, and the log that keeps them in the order found.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+// Legal input that is almost always a mistake, by kind; each kind is shown at most
+// diagnostic_log::k_shown_per_kind times.
+enum class warning_kind {
+  type_text,
+  header_end,
+  attribute_name_again,
+  table_name_again,
+  byte_order_mark,
+  extra_values,
+  int_value,
+  cut_value,
+  prints_alike,
+  spaces_line,
+  header_like_row,
+  extra_parameter,
+  missing_parameter,
+  text_after_call,
+  constant_condition,
+  text_as_number,
+  quoted_operand,
+  operand_mismatch,
+  shared_attribute,
+  count
+};
+
+// A fault found while reading the input file or evaluating its query, with its place.
+struct diagnostic {
+  std::string message;
+  int line = 0;    // 1-based line of the input file; 0 when the fault has no line
+  int column = 0;  // 1-based byte column in that line; 0 when the whole line is at fault
+  bool is_warning = false;
+};
+
+// The errors and warnings of a run in the order found. Warnings beyond k_shown_per_kind of one
+// kind are only counted.
+class diagnostic_log {
+ public:
+  static constexpr size_t k_shown_per_kind = 10;
+
+  void error(diagnostic fault);
+  // Counts a warning of `kind` at `line` and `column`; keeps it, with the message that
+  // message_of() builds, while fewer than k_shown_per_kind of its kind are kept.
+  template <class MessageOf>
+  void warn(warning_kind kind, int line, int column, MessageOf&& message_of) {
+    if (counts[static_cast<size_t>(kind)]++ < k_shown_per_kind) {
+      entries.push_back({std::string(message_of()), line, column, true});
+    }
+  }
+
+  bool has_errors() const { return errors > 0; }
+  // Every error, and the warnings kept, in the order found.
+  const std::vector<diagnostic>& all() const { return entries; }
+  // One warning for each kind with more than k_shown_per_kind: "and 12 more rows with too many
+  // values".
+  std::vector<diagnostic> summaries() const;
+
+ private:
+  std::vector<diagnostic> entries;
+  std::array<size_t, static_cast<size_t>(warning_kind::count)> counts{};
+  size_t errors = 0;
+};
+
+// The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with
+// "warning: " before the message of a warning. Diagnostics keep the byte column of a fault in
+// the query line `query`; the line shows the column in characters, as editors count them.
+std::string format_diagnostic(const diagnostic& fault, std::string_view file,
+                              std::string_view query);
+
+// The 1-based character column of the 1-based byte column `byte_column` of `query`.
+int character_column(std::string_view query, int byte_column);
+
+// The query line, or the part of a long one around the byte column `byte_column`, with tabs
+// shown as spaces, then a line with a "^" under that character; each line ended by "\n".
+std::string query_context(std::string_view query, int byte_column);

@@ -1,0 +1,14 @@
+// Running deeply recursive work on a stack of its own, large enough for any query nesting that
+// the evaluator accepts.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// The stack for the evaluation of deep queries and for drawing their trees: room for the deepest
+// nesting the evaluator accepts (see query/evaluator.h for the bytes a level takes).
+inline constexpr size_t k_deep_stack_bytes = size_t{64} << 20;
+
+// Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception
+// that `work` throws is thrown again here. Throws std::bad_alloc when no such thread can be made.
+void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work);

@@ -1,0 +1,200 @@
+// Messages for data lines and header lines, in the user's terms: what was written, what the
+// program made of it.
+#include "input_checks.h"
+
+#include <algorithm>
+
+#include "number.h"
+#include "table.h"
+#include "table_printer.h"
+
+namespace {
+
+// The values of `line` as the table stores them, printed as a row is printed.
+std::string stored_form(const table& t, const std::vector<std::string_view>& values) {
+  std::string text;
+  int_digits digits;
+  for (int column = 0; column < t.getnumofcols(); ++column) {
+    if (column > 0) text += ',';
+    text += t.stored_form(column, values[column], digits);
+  }
+  return text;
+}
+
+std::string int_value_message(std::string_view value, const std::string& attribute) {
+  int_digits digits;
+  const std::string stored(int_to_text(text_to_int(value), digits));
+  const bool sign = !value.empty() && (value[0] == '+' || value[0] == '-');
+  const std::string_view magnitude = value.substr(sign ? 1 : 0);
+  if (!magnitude.empty() && magnitude.find_first_not_of("0123456789") == std::string_view::npos) {
+    return std::string(value) + " lies outside the 32-bit range of " + attribute + ": stored as " +
+           stored;
+  }
+  const std::string what = value.empty() ? "the empty value" : quoted(value);
+  return what + " is not a whole number: " + attribute + " stores it as " + stored;
+}
+
+// The words of a declaration, split at runs of spaces.
+std::vector<std::string_view> words_of(std::string_view declaration) {
+  std::vector<std::string_view> words;
+  for (size_t start = 0; start < declaration.size();) {
+    const size_t end = std::min(declaration.find(' ', start), declaration.size());
+    if (end > start) words.push_back(declaration.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// The words of a declaration joined by single spaces.
+std::string spaced(std::string_view declaration) {
+  std::string text;
+  for (std::string_view word : words_of(declaration)) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return text;
+}
+
+// True when a declaration is written as "name int" or "name char(N)", spaces aside.
+bool is_plain_declaration(std::string_view declaration) {
+  const std::vector<std::string_view> words = words_of(declaration);
+  if (words.size() != 2) return false;
+  const std::string_view type = words[1];
+  if (type == k_int_type) return true;
+  return type.size() > 6 && type.substr(0, 5) == "char(" && type.back() == ')' &&
+         is_plain_width(type.substr(5, type.size() - 6));
+}
+
+// What a declaration that is not "name int" or "name char(N)" was read as, and what that means.
+std::string reading_of(std::string_view declaration, std::string_view name, std::string_view type) {
+  const std::string reading = attribute_text(name, type);
+  std::string text = reading == spaced(declaration)
+                         ? "attribute " + quoted(reading) + " has"
+                         : "attribute declaration " + quoted(declaration) + " is read as " +
+                               quoted(reading) + ", which has";
+  if (type == k_int_type) return text.substr(0, text.rfind(',')) + " (an int attribute)";
+  const int32_t width = text_to_int(type);
+  if (width == 0) return text + " width 0: every value is stored as \"\"";
+  if (width < 0) return text + " a negative width: every value is kept whole";
+  return text + " width " + std::to_string(width) + ": longer values are cut to it";
+}
+
+}  // namespace
+
+std::string message_of(const line_fault& fault, const table& t, std::string_view line) {
+  std::vector<std::string_view> values;
+  split_values(line, values);
+  const auto width = static_cast<size_t>(t.getnumofcols());
+  const std::string shape = "the row has " + count_of(values.size(), "value") + ", but table " +
+                            quoted(t.getname()) + " has " + count_of(width, "attribute");
+  switch (fault.fault) {
+    case line_fault::what::too_few_values:
+      return shape;
+    case line_fault::what::extra_values: {
+      const size_t extra = values.size() - width;
+      return shape + ": the last " + (extra == 1 ? "value is" : count_of(extra, "value") + " are") +
+             " ignored";
+    }
+    case line_fault::what::int_value:
+      return int_value_message(values[fault.attribute], attribute_text(t, fault.attribute));
+    case line_fault::what::cut_value: {
+      const std::string_view value = values[fault.attribute];
+      int_digits digits;
+      return quoted(value) + " is longer than " + attribute_text(t, fault.attribute) +
+             ": stored as " + quoted(t.stored_form(fault.attribute, value, digits));
+    }
+    case line_fault::what::prints_alike:
+      return "the row is stored as " + quoted(stored_form(t, values)) +
+             ", like an earlier row of table " + quoted(t.getname()) +
+             ": both are kept, because their values are written differently (as 007 and 7 are)";
+  }
+  return shape;
+}
+
+warning_kind kind_of(line_fault::what fault) {
+  switch (fault) {
+    case line_fault::what::extra_values:
+      return warning_kind::extra_values;
+    case line_fault::what::int_value:
+      return warning_kind::int_value;
+    case line_fault::what::cut_value:
+      return warning_kind::cut_value;
+    default:
+      return warning_kind::prints_alike;
+  }
+}
+
+std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
+                                                                  const header_reading& reading) {
+  std::vector<std::pair<warning_kind, std::string>> warnings;
+  const auto& attributes = reading.attributes;
+  const bool ends_with_paren = header.back() == ')';
+  const bool balanced = std::count(header.begin(), header.end(), '(') <=
+                        std::count(header.begin(), header.end(), ')');
+  const bool cut_last = !ends_with_paren || !balanced;
+  const std::string last = quoted(attribute_text(attributes.back().name, attributes.back().type));
+  if (!ends_with_paren) {
+    warnings.emplace_back(warning_kind::header_end,
+                          "header line does not end with \")\": its last character " +
+                              quoted(header.substr(header.size() - 1)) +
+                              " is dropped, so the last attribute is " + last);
+  } else if (!balanced) {
+    warnings.emplace_back(warning_kind::header_end,
+                          "header line lacks a \")\": its last one is taken to end the attribute "
+                          "list, so the last attribute is " +
+                              last);
+  }
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (cut_last && i + 1 == attributes.size()) break;
+    const attribute_declaration& attribute = attributes[i];
+    if (!is_plain_declaration(attribute.written)) {
+      warnings.emplace_back(warning_kind::type_text,
+                            reading_of(attribute.written, attribute.name, attribute.type));
+    }
+  }
+  std::vector<std::string_view> names;
+  for (const attribute_declaration& attribute : attributes) names.push_back(attribute.name);
+  for (std::string_view name : repeated_names(names)) {
+    warnings.emplace_back(warning_kind::attribute_name_again, repeated_name_message(name));
+  }
+  return warnings;
+}
+
+std::string header_fault_message(std::string_view header, const header_reading& reading) {
+  if (reading.fault == header_fault::no_attributes) {
+    return "header line " + quoted(header) + " declares no attributes";
+  }
+  return "attribute declaration " + quoted(reading.faulty_declaration) +
+         " needs a name, a space and a type, as in \"a int\"";
+}
+
+std::string table_full_message(const table_full& full) {
+  const std::string called =
+      full.table_name.empty() ? "the table" : "table " + quoted(full.table_name);
+  if (full.attribute.empty()) {
+    return called + " would hold more than " + std::to_string(table::k_max_rows) + " rows";
+  }
+  return called + " would hold more than 4 GiB of text in attribute " + quoted(full.attribute);
+}
+
+std::string repeated_name_message(std::string_view name) {
+  return "attribute name " + quoted(name) +
+         " is given twice: a condition or project naming it finds the first";
+}
+
+bool looks_like_header(std::string_view line) {
+  const size_t open = line.find('(');
+  if (open == 0 || open == std::string_view::npos || line.back() != ')') return false;
+  const header_reading reading = read_header(line);
+  if (reading.fault != header_fault::none) return false;
+  if (reading.name.find(',') != std::string_view::npos) return false;
+  return std::all_of(reading.attributes.begin(), reading.attributes.end(),
+                     [](const attribute_declaration& attribute) {
+                       return attribute.type_text == k_int_type ||
+                              attribute.type_text.starts_with("char(");
+                     });
+}
+
+bool is_spaces(std::string_view line) {
+  return !line.empty() && line.find_first_not_of(' ') == std::string_view::npos;
+}

@@ -1,0 +1,40 @@
+// The messages about the input file's lines: the faults of data lines, and the warnings about
+// header lines and about data lines that are legal but almost always a mistake.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "diagnostic.h"
+#include "header_syntax.h"
+#include "table.h"
+
+// The message of a fault that table::addlines found in `line`, a data line of `t`.
+std::string message_of(const line_fault& fault, const table& t, std::string_view line);
+
+// The kind of warning that a line fault is; too_few_values is an error and has none.
+warning_kind kind_of(line_fault::what fault);
+
+// The warnings about a header line read without fault as `reading`: type texts that are not
+// "int" or "char(N)", a last character other than ")", attribute names given twice.
+std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
+                                                                  const header_reading& reading);
+
+// The error about a header line whose reading has a fault.
+std::string header_fault_message(std::string_view header, const header_reading& reading);
+
+// The error about a table that is full.
+std::string table_full_message(const table_full& full);
+
+// The warning about an attribute name that a table has twice.
+std::string repeated_name_message(std::string_view name);
+
+// True when a data line looks like a header line: a name, "(", declarations ending in "int" or
+// "char(...)", and ")".
+bool looks_like_header(std::string_view line);
+
+// True when `line` holds spaces only (and at least one).
+bool is_spaces(std::string_view line);

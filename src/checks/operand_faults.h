@@ -1,0 +1,28 @@
+// The faults of operands that an operator cannot give a meaning to, found before the operator
+// runs: a union whose second table lacks attributes, a minus whose second table has more, a
+// project of a name that is no attribute, a rename with the wrong number of names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table.h"
+
+// Why an operator cannot run on its operands.
+struct operand_fault {
+  std::string message;
+  std::string_view place;  // the name at fault (a part of the query); empty: the call itself
+};
+
+// union(first, second): the second table has rows and fewer attributes than the first.
+std::optional<operand_fault> union_fault(const table& first, const table& second);
+// minus(first, second): the second table has more attributes than the first.
+std::optional<operand_fault> minus_fault(const table& first, const table& second);
+// project(source, names): no names, or a name that is no attribute of `source`.
+std::optional<operand_fault> project_fault(const table& source,
+                                           const std::vector<std::string_view>& names);
+// rename(source, names): not one name per attribute.
+std::optional<operand_fault> rename_fault(const table& source,
+                                          const std::vector<std::string_view>& names);

@@ -1,0 +1,70 @@
+// The entry point: argument check, reading the input file, guarding the output file, and
+// reporting the run's diagnostics on standard error.
+#include "relalg_main.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "input_file.h"
+#include "memory_limit.h"
+#include "parser.h"
+#include "run_report.h"
+
+namespace {
+
+// "Két paramétert kérek!" with é as the byte 0xE9, and the platform's text line end.
+constexpr char k_usage[] = "K\xE9t param\xE9tert k\xE9rek!\r\n";
+
+void report(std::string_view path, std::string_view problem, int error) {
+  std::cerr << "relalg: " << path << ": " << problem << ": " << std::strerror(error) << '\n';
+}
+
+int evaluate(std::string_view input, const char* input_path, const char* output_path) {
+  std::ofstream out(output_path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    report(output_path, "cannot write output", errno);
+    return 2;
+  }
+  try {
+    const Parser parser(input, out, input_path);
+    out.close();
+    if (!out) throw std::system_error(errno, std::generic_category());
+    print_diagnostics(std::cerr, parser.getdiagnostics(), input_path, parser.getexpression());
+    return parser.getdiagnostics().has_errors() ? 2 : 0;
+  } catch (const std::system_error& failure) {
+    report(output_path, "cannot write output", failure.code().value());
+    return 2;
+  }
+}
+
+}  // namespace
+
+int run(int argc, const char* const argv[]) {
+  if (argc != 3) {
+    std::cout << k_usage;
+    return 1;
+  }
+  limit_memory();
+  try {
+    file_bytes input;
+    if (const int error = read_file(argv[1], input)) {
+      report(argv[1], "cannot read input", error);
+      return 2;
+    }
+    if (same_file(argv[1], argv[2])) {
+      std::cerr << "relalg: " << argv[2] << ": output file is the input file " << argv[1]
+                << ": refusing to overwrite it\n";
+      return 2;
+    }
+    return evaluate(input.text(), argv[1], argv[2]);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "relalg: " << argv[1] << ": out of memory\n";
+    return 2;
+  }
+}
+
+int main(int argc, char* argv[]) { return run(argc, argv); }

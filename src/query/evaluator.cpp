@@ -1,0 +1,484 @@
+// The evaluator: the query's calls and their parameters, table references, select's conditions,
+// and the errors and warnings about them, placed at their column in the query line.
+#include "evaluator.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display_text.h"
+#include "input_checks.h"
+#include "operand_faults.h"
+#include "param_cursor.h"
+#include "query_checks.h"
+#include "suggestion.h"
+
+namespace {
+
+constexpr size_t k_npos = std::string_view::npos;
+constexpr std::array<std::string_view, 6> k_functions = {"union",   "minus",  "product",
+                                                         "project", "rename", "select"};
+constexpr std::array<std::string_view, 9> k_keywords = {"EQ",  "NEQ", "LT", "LTE", "GT",
+                                                        "GTE", "AND", "OR", "NOT"};
+
+// One level of call nesting, counted in `depth` for as long as it lives.
+class nesting {
+ public:
+  nesting(int& depth, int column) : depth(depth) {
+    if (depth == evaluator::k_max_depth) {
+      throw query_error(
+          {"the query nests deeper than " + std::to_string(evaluator::k_max_depth) + " calls", 1,
+           column});
+    }
+    ++depth;
+  }
+  nesting(const nesting&) = delete;
+  nesting& operator=(const nesting&) = delete;
+  ~nesting() { --depth; }
+
+ private:
+  int& depth;
+};
+
+// What an unknown function or condition name most likely should have been, as "; ..." or "".
+std::string name_hint(std::string_view name, std::span<const std::string_view> known,
+                      std::span<const std::string_view> others, std::string_view others_are) {
+  const std::string invisible = invisible_characters(name);
+  if (!invisible.empty()) {
+    const std::string_view bare = without_invisible_ends(name);
+    const std::string fix =
+        is_one_of(bare, known) ? ": write " + quoted(std::string(bare) + "(") : "";
+    return "; " + quoted(visible(name)) + " holds " + invisible + fix;
+  }
+  if (is_one_of(name, others)) return "; " + std::string(name) + std::string(others_are);
+  const std::string_view close = closest_name(name, known);
+  if (!close.empty()) return "; did you mean " + quoted(close) + "?";
+  const size_t space = name.rfind(' ');
+  if (space == k_npos) return "";
+  const std::string_view last_word = name.substr(space + 1);
+  if (!is_one_of(last_word, known) && !is_one_of(last_word, others)) return "";
+  return "; a comma seems to be missing between " + quoted(name.substr(0, space)) + " and " +
+         quoted(std::string(last_word) + "(");
+}
+
+// "; conditions are calls: EQ(dno, 5)" for a text such as "dno = 5", or "".
+std::string comparison_hint(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> k_operators[] = {
+      {"<=", "LTE"}, {">=", "GTE"}, {"!=", "NEQ"}, {"<>", "NEQ"},
+      {"=", "EQ"},   {"<", "LT"},   {">", "GT"}};
+  for (const auto& [symbol, keyword] : k_operators) {
+    const size_t at = text.find(symbol);
+    if (at == k_npos) continue;
+    const std::string_view left = table::trim(text.substr(0, at));
+    const std::string_view right = table::trim(text.substr(at + symbol.size()));
+    return "; a condition is written as a call: " + std::string(keyword) + "(" + std::string(left) +
+           ", " + std::string(right) + ")";
+  }
+  return "";
+}
+
+// What a call needs, for the message about its empty parameter k.
+std::string needs(std::string_view function, int k) {
+  const std::string name(function);
+  if (function == "union" || function == "minus" || function == "product") {
+    return name + " needs two tables";
+  }
+  if (function == "select") return "select needs a table and a condition";
+  if (function == "project") return "project needs a table and attribute names";
+  if (function == "rename") return "rename needs a table and a new name";
+  if (function == "NOT") return "NOT needs a condition";
+  if (function == "AND" || function == "OR") return name + " needs two conditions";
+  return name + " needs parameter " + std::to_string(k + 1);
+}
+
+using set_operation = evaluator::set_operation;
+
+// Why union or minus cannot run on `first` and `second`; product can always run.
+std::optional<operand_fault> set_operation_fault(set_operation operation, const table& first,
+                                                 const table& second) {
+  if (operation == &Database::unionf) return union_fault(first, second);
+  if (operation == &Database::minus) return minus_fault(first, second);
+  return {};
+}
+
+}  // namespace
+
+result_reference evaluator::parse(std::string_view text) {
+  const size_t open = text.find('(');
+  if (open == k_npos) return {-1, text};
+  const call c = split_call(text, open);
+  const nesting level(depth, column_of(c.name));
+  check_call_end(c);
+  return observed(c, [&] { return function_call(c); });
+}
+
+// The arm of a table function, chosen by its name.
+result_reference evaluator::function_call(call c) {
+  if (c.name == "union") return combine(c, &Database::unionf);
+  if (c.name == "minus") return combine(c, &Database::minus);
+  if (c.name == "product") return combine(c, &Database::product);
+  if (c.name == "project") return project_arm(c);
+  if (c.name == "rename") return rename_arm(c);
+  if (c.name == "select") return select_arm(c);
+  throw query_error({"Unknown function: " + std::string(c.name) +
+                         name_hint(c.name, k_functions, k_keywords,
+                                   " is a condition: conditions stand inside select, as "
+                                   "select(R, EQ(a, 1))"),
+                     1, column_of(c.name)});
+}
+
+std::string_view evaluator::getparam(std::string_view args, int k) const {
+  param_cursor params(args, parens);
+  std::string_view parameter = params.next();
+  for (int i = 0; i < k; ++i) parameter = params.next();
+  return parameter;
+}
+
+bool is_table_index(std::string_view text) {
+  bool canonical = false;
+  text_to_int(text, canonical);
+  return canonical;
+}
+
+table* table_named_by(const Database& tables, std::string_view reference) {
+  if (is_table_index(reference)) return tables.gettable(text_to_int(reference));
+  return tables.gettable(reference);
+}
+
+evaluator::evaluator(Database& tables, std::string_view query, diagnostic_log& log,
+                     const header_like_rows& rows_like_headers)
+    : tables(tables),
+      observer(tables.current_observer()),
+      expression(query),
+      parens(query),
+      log(log),
+      rows_like_headers(rows_like_headers) {}
+
+const table* evaluator::getresult() {
+  const call whole = split_call(expression, expression.find('('));
+  return resolve(parse(expression), whole, -1);
+}
+
+result_reference evaluator::parseexpression(const table* source, std::string_view condition) {
+  const size_t open = condition.find('(');
+  if (open == k_npos) return {-1, condition};
+  const call c = split_call(condition, open);
+  const nesting level(depth, column_of(c.name));
+  check_call_end(c);
+  return observed(c, [&] { return condition_call(c, source); });
+}
+
+// The arm of a condition keyword, chosen by its name, over `source`.
+result_reference evaluator::condition_call(call c, const table* source) {
+  if (c.name == "EQ") return compare(c, source, &Database::eq);
+  if (c.name == "NEQ") return compare(c, source, &Database::neq);
+  if (c.name == "LT") return compare(c, source, &Database::lt);
+  if (c.name == "LTE") return compare(c, source, &Database::lte);
+  if (c.name == "GT") return compare(c, source, &Database::gt);
+  if (c.name == "GTE") return compare(c, source, &Database::gte);
+  if (c.name == "AND") {
+    check_unread(c, 2);
+    const table* first = condition_param(c, source, 0);
+    const table* second = condition_param(c, source, 1);
+    return intersect(c, first, second);
+  }
+  if (c.name == "OR") {
+    check_unread(c, 2);
+    const table* second = condition_param(c, source, 1);
+    const table* first = condition_param(c, source, 0);
+    return at_call(c, {first, second}, {}, [&] { return tables.unionf(first, second); });
+  }
+  if (c.name == "NOT") {
+    check_unread(c, 1);
+    const table* excluded = condition_param(c, source, 0);
+    return at_call(c, {source, excluded}, minus_fault(*source, *excluded),
+                   [&] { return tables.minus(source, excluded); });
+  }
+  throw query_error({"Unknown expression: " + std::string(c.name) +
+                         name_hint(c.name, k_keywords, k_functions,
+                                   " is a table function: a condition is EQ, NEQ, LT, LTE, GT, "
+                                   "GTE, AND, OR or NOT"),
+                     1, column_of(c.name)});
+}
+
+evaluator::call evaluator::split_call(std::string_view text, size_t open) {
+  if (open == k_npos) return {text, text.substr(text.size())};
+  return {text.substr(0, open), text.substr(open + 1)};
+}
+
+// union, minus and product: parameter 1 is evaluated before parameter 0.
+result_reference evaluator::combine(call c, set_operation operation) {
+  check_unread(c, 2);
+  const table* second = table_param(c, 1);
+  const table* first = table_param(c, 0);
+  for (query_warning& found : operand_warnings(c.name, c.name, *first, *second)) {
+    warn(std::move(found));
+  }
+  return at_call(c, {first, second}, set_operation_fault(operation, *first, *second),
+                 [&] { return (tables.*operation)(first, second); });
+}
+
+// project(A, a1, a2, ...): the names are read before A is evaluated.
+result_reference evaluator::project_arm(call c) {
+  param_cursor params(c.args, parens);
+  const std::string_view source_text = params.next();
+  const std::vector<std::string_view> names = read_names(params, c);
+  check_unread_after(params, "project's list of names ends at its first empty parameter");
+  const table* source = resolve(parse(source_text), c, 0, source_text);
+  return at_call(c, {source}, project_fault(*source, names),
+                 [&] { return tables.project(source, names); });
+}
+
+// rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
+result_reference evaluator::rename_arm(call c) {
+  param_cursor params(c.args, parens);
+  const std::string_view source_text = params.next();
+  const std::string_view target = params.next();
+  if (is_syntax_error(target)) throw query_error(unclosed(c));
+  check_unread_after(params, "rename reads 2 parameters");
+  const size_t open = target.find('(');
+  if (open == k_npos) {
+    throw query_error(
+        {"Syntax error :D: rename needs a new name with attribute names, as in "
+         "T(x, y), not \"" +
+             std::string(target) + "\"",
+         1, column_of(target)});
+  }
+  param_cursor list(target.substr(open + 1), parens);
+  const std::vector<std::string_view> names = read_names(list, c);
+  for (std::string_view repeated : repeated_names(names)) {
+    warn({warning_kind::attribute_name_again, repeated,
+          "rename gives two attributes the name " + quoted(repeated) +
+              ": a condition or project naming it finds the first"});
+  }
+  const table* source = resolve(parse(source_text), c, 0, source_text);
+  return at_call(c, {source}, rename_fault(*source, names),
+                 [&] { return tables.rename(target.substr(0, open), source, names); });
+}
+
+// select(A, condition): A is evaluated first, then the condition against A's table.
+result_reference evaluator::select_arm(call c) {
+  check_unread(c, 2);
+  const std::string_view condition = getparam(c.args, 1);
+  const table* source = table_param(c, 0);
+  // An empty condition names a table by the empty name: resolve it here, where its place in
+  // select is known.
+  if (condition.empty()) {
+    condition_param(c, source, 1);
+    return {tables.gettableindex(""), {}};
+  }
+  return parseexpression(source, condition);
+}
+
+result_reference evaluator::compare(call c, const table* source,
+                                    int (Database::*filter)(const table*, std::string_view,
+                                                            std::string_view)) {
+  check_unread(c, 2);
+  const std::string_view left = getparam(c.args, 0);
+  const std::string_view right = getparam(c.args, 1);
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view operand = k == 0 ? left : right;
+    if (!operand.empty()) continue;
+    warn({warning_kind::missing_parameter, operand,
+          std::string(c.name) + " compares two operands: its " + ordinal(k) +
+              " is empty or missing, so it stands for the empty text"});
+  }
+  for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
+    warn(std::move(found));
+  }
+  return at_call(c, {source}, {}, [&] { return (tables.*filter)(source, left, right); });
+}
+
+// AND: the rows of `first` that `second` also holds, as the union minus the symmetric
+// difference, registering the five tables D1, D2, S, U and the result.
+result_reference evaluator::intersect(call c, const table* first, const table* second) {
+  // Each step announces its operands to the observer, then registers its table.
+  const auto step = [&](std::string_view name, set_operation operation, const table* a,
+                        const table* b) {
+    if (observer != nullptr) observer->operator_starting({a, b}, name);
+    if (auto fault = set_operation_fault(operation, *a, *b)) {
+      throw query_error({fault->message, 1, column_of(c.name)});
+    }
+    return (tables.*operation)(a, b);
+  };
+  const auto table_of_step = [&](std::string_view name, set_operation operation, const table* a,
+                                 const table* b) {
+    return tables.gettable(step(name, operation, a, b));
+  };
+  return at_call(c, {}, {}, [&] {
+    const table* only_first = table_of_step("first minus second", &Database::minus, first, second);
+    const table* only_second = table_of_step("second minus first", &Database::minus, second, first);
+    const table* either_only =
+        table_of_step("union of the two differences", &Database::unionf, only_second, only_first);
+    const table* both = table_of_step("union of both", &Database::unionf, first, second);
+    return step("", &Database::minus, both, either_only);
+  });
+}
+
+// The names of a name list, up to its first empty parameter.
+std::vector<std::string_view> evaluator::read_names(param_cursor& params, call c) const {
+  std::vector<std::string_view> names;
+  for (std::string_view name = params.next(); !name.empty(); name = params.next()) {
+    if (is_syntax_error(name)) throw query_error(unclosed(c));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Runs the operator of call `c` on `operands`, unless `fault` says it cannot run on them; the
+// fault is placed at the text it names, or at the call, and so is a table that fills up.
+template <class Operation>
+result_reference evaluator::at_call(call c, std::initializer_list<const table*> operands,
+                                    std::optional<operand_fault> fault, Operation operation) {
+  if (observer != nullptr && operands.size() > 0) observer->operator_starting(operands, "");
+  if (fault) {
+    throw query_error({fault->message, 1, column_of(fault->place.empty() ? c.name : fault->place)});
+  }
+  try {
+    return {operation(), {}};
+  } catch (const table_full& full) {
+    throw query_error({table_full_message(full), 1, column_of(c.name)});
+  }
+}
+
+// Runs `evaluation`, the arm of call `c`, and tells the observer where it starts and how it ends.
+template <class Evaluation>
+result_reference evaluator::observed(call c, Evaluation evaluation) {
+  if (observer == nullptr) return evaluation();
+  observer->call_started(c.name, call_text(c), column_of(c.name));
+  try {
+    const result_reference result = evaluation();
+    observer->call_ended(result.index);
+    return result;
+  } catch (...) {
+    observer->call_failed();
+    throw;
+  }
+}
+
+// Parameter k of call `c`, a table expression, evaluated and resolved to its table.
+const table* evaluator::table_param(call c, int k) {
+  const std::string_view text = getparam(c.args, k);
+  return resolve(parse(text), c, k, text);
+}
+
+// Parameter k of condition call `c`, evaluated as a condition on `source` and resolved.
+const table* evaluator::condition_param(call c, const table* source, int k) {
+  const std::string_view text = getparam(c.args, k);
+  return resolve(parseexpression(source, text), c, k, text);
+}
+
+table* evaluator::resolve(result_reference ref, call context, int k, std::string_view written) {
+  if (ref.index >= 0) return tables.gettable(ref.index);
+  table* found = table_named_by(tables, ref.text);
+  if (found == nullptr) throw query_error(unresolved(ref.text, context, k));
+  if (observer != nullptr) {
+    observer->reference_resolved(
+        ref.text, column_of(ref.text),
+        is_table_index(ref.text) ? text_to_int(ref.text) : tables.gettableindex(ref.text));
+  }
+  if (written.empty() && k >= 0) {
+    warn({warning_kind::missing_parameter, written,
+          needs(context.name, k) + ": its " + ordinal(k) +
+              " parameter is empty or missing, so it names the first table without a name, #" +
+              std::to_string(tables.gettableindex(""))});
+  }
+  return found;
+}
+
+diagnostic evaluator::unresolved(std::string_view text, call context, int k) const {
+  if (is_syntax_error(text)) return unclosed(context);
+  if (is_table_index(text)) {
+    const int count = tables.getnumoftables();
+    const std::string known =
+        count == 0 ? "there are no tables" : "tables 0 to " + std::to_string(count - 1) + " exist";
+    return diagnostic{"no table with index " + std::string(text) + " (" + known + ")", 1,
+                      column_of(text)};
+  }
+  return diagnostic{"no table named " + quoted(text) + table_hint(text, context, k), 1,
+                    column_of(text)};
+}
+
+// Why a name finds no table, as "; ..." or "".
+std::string evaluator::table_hint(std::string_view text, call context, int k) const {
+  if (text.empty() && k < 0) return "; the query line is empty";
+  if (text.empty()) {
+    return "; the " + ordinal(k) + " parameter of " + std::string(context.name) +
+           " is empty or missing: " + needs(context.name, k);
+  }
+  const std::string invisible = invisible_characters(text);
+  if (!invisible.empty()) {
+    const std::string_view bare = without_invisible_ends(text);
+    const std::string fix =
+        table_named_by(tables, bare) != nullptr ? ": write " + quoted(bare) : "";
+    return "; " + quoted(visible(text)) + " holds " + invisible + fix;
+  }
+  const std::string comparison = comparison_hint(text);
+  if (!comparison.empty()) return comparison;
+  const auto header_like = rows_like_headers.find(std::string(text));
+  if (header_like != rows_like_headers.end()) {
+    return "; line " + std::to_string(header_like->second) +
+           " looks like its header line, but a table must follow a blank line";
+  }
+  std::vector<std::string_view> names;
+  for (int index = 0; index < tables.getnumoftables(); ++index) {
+    names.push_back(tables.gettable(index)->getname());
+  }
+  const std::string_view close = closest_name(text, names);
+  return close.empty() ? "" : "; did you mean " + quoted(close) + "?";
+}
+
+// The parameter list of `c` ran to the end of the query without its ")".
+diagnostic evaluator::unclosed(call c) const {
+  const std::string_view innermost = parens.innermost_unclosed_call();
+  const int end = character_column(expression, static_cast<int>(expression.size()) + 1);
+  std::string message = "Syntax error :D: the call \"" + std::string(c.name) +
+                        "(\" has no closing \")\"; the query ends at column " +
+                        std::to_string(end) + " with " + count_of(parens.unclosed_count(), "call") +
+                        " still open";
+  if (!innermost.empty() && innermost.data() != c.name.data()) {
+    message += ", the innermost " + quoted(std::string(innermost) + "(") + " at column " +
+               std::to_string(character_column(expression, column_of(innermost)));
+  }
+  return diagnostic{message, 1, column_of(c.name)};
+}
+
+// The text of call `c` from its name to the ")" that closes it, or to the end of the text when
+// none does.
+std::string_view evaluator::call_text(call c) const {
+  const std::string_view whole(c.name.data(), c.name.size() + 1 + c.args.size());
+  const size_t close = parens.closing_paren(whole, c.name.size());
+  return whole.substr(0, close == k_npos ? whole.size() : close + 1);
+}
+
+// Text after the ")" that closes call `c` is never read.
+void evaluator::check_call_end(call c) {
+  const std::string_view text = call_text(c);
+  if (text.size() == c.name.size() + 1 + c.args.size()) return;
+  const std::string_view rest = table::trim(c.args.substr(text.size() - c.name.size() - 1));
+  if (rest.empty()) return;
+  warn({warning_kind::text_after_call, rest,
+        quoted(rest) + " after the \")\" that closes " + quoted(std::string(c.name) + "(") +
+            " is ignored"});
+}
+
+// Parameters of `c` beyond the first `used` are never read.
+void evaluator::check_unread(call c, int used) {
+  param_cursor params(c.args, parens);
+  for (int k = 0; k < used; ++k) params.next();
+  check_unread_after(params, std::string(c.name) + " reads " + count_of(used, "parameter"));
+}
+
+// The parameters that `params` has not yet given are never read, because `why`.
+void evaluator::check_unread_after(param_cursor& params, std::string_view why) {
+  for (std::string_view extra = params.next(); !is_syntax_error(extra); extra = params.next()) {
+    if (extra.empty() && params.at_end()) return;
+    if (extra.empty()) continue;
+    warn({warning_kind::extra_parameter, extra,
+          std::string(why) + ": " + quoted(extra) + " and what follows it are ignored"});
+    return;
+  }
+}
+
+void evaluator::warn(query_warning found) {
+  log.warn(found.kind, 1, column_of(found.at), [&] { return std::move(found.message); });
+}

@@ -1,0 +1,11 @@
+// Row hashes of value texts, and the index of a table's rows.
+#include "row_set.h"
+
+uint64_t hash_of(std::span<const std::string_view> values, size_t count) {
+  return hash_values(count, [&](size_t i) { return values[i]; });
+}
+
+void row_set::copy_index(const row_set& other) {
+  index = other.index;
+  indexed = true;
+}

@@ -1,0 +1,105 @@
+// The duplicate test of a table: the hash of a row's text forms, the index of a table's rows by
+// that hash, their fingerprints, and the batched probe loop that the row-moving loops share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "big_allocator.h"
+#include "row_index.h"
+
+// Rows are hashed a batch at a time, so that the index slots of the rows a few places ahead are
+// already loading while a row is looked up.
+constexpr int k_hash_batch = 64;
+constexpr size_t k_prefetch_ahead = 16;
+
+// The hash of a row whose text forms are value_at(0) to value_at(count - 1). Rows with equal
+// texts at every position have equal hashes.
+template <class ValueAt>
+uint64_t hash_values(size_t count, ValueAt&& value_at) {
+  uint64_t hash = k_row_hash_seed;
+  for (size_t i = 0; i < count; ++i) hash = hash_text(value_at(i), hash);
+  return hash;
+}
+
+// The hash of the first `count` texts of `values`.
+uint64_t hash_of(std::span<const std::string_view> values, size_t count);
+
+// Calls visit(i) for each i of `hashes` in order, while the slots of `index` where the hashes a
+// few places ahead are looked up are loading.
+template <class Visit>
+void prefetch_ahead(const row_index& index, std::span<const uint64_t> hashes, Visit&& visit) {
+  for (size_t i = 0; i < std::min(k_prefetch_ahead, hashes.size()); ++i) index.prefetch(hashes[i]);
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    if (i + k_prefetch_ahead < hashes.size()) index.prefetch(hashes[i + k_prefetch_ahead]);
+    visit(i);
+  }
+}
+
+// Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
+// are taken a batch at a time, so that the slots of `index` for the rows a few places ahead are
+// loading while visit looks up a row.
+template <class Hash, class Visit>
+void for_each_hashed(int count, const row_index& index, Hash&& hash_of_row, Visit&& visit) {
+  std::vector<uint64_t> hashes;
+  for (int first = 0; first < count; first += k_hash_batch) {
+    const int end = std::min(first + k_hash_batch, count);
+    hashes.clear();
+    for (int row = first; row < end; ++row) hashes.push_back(hash_of_row(row));
+    prefetch_ahead(index, hashes, [&](size_t i) { visit(first + static_cast<int>(i), hashes[i]); });
+  }
+}
+
+// The rows of one table indexed by the hash of their text forms. The index is built on the first
+// duplicate test and then kept up to date by every row the table adds.
+class row_set {
+ public:
+  // Indexes rows 0 to count - 1 by fingerprint_of(row), unless that is done already.
+  template <class FingerprintOf>
+  void index_all(int count, FingerprintOf&& fingerprint_of) {
+    if (indexed) return;
+    index.reserve(static_cast<size_t>(count));
+    for_each_hashed(
+        count, index, [&](int row) { return uint64_t{fingerprint_of(row)}; },
+        [&](int row, uint64_t hash) { index.add(hash, static_cast<uint32_t>(row)); });
+    indexed = true;
+  }
+  bool is_indexed() const { return indexed; }
+  // The index, for probes and prefetches; index_all must have run.
+  const row_index& lookup() const { return index; }
+
+  // The first row whose hash is `hash` and for which same(row) is true, or -1.
+  template <class Same>
+  int64_t find_if(uint64_t hash, Same&& same) const {
+    return index.find(hash, same);
+  }
+  // Records `row` under `hash`.
+  void add(uint64_t hash, uint32_t row) { index.add(hash, row); }
+  void reserve(size_t count) { index.reserve(count); }
+  // Takes the index of `other`, whose table holds the same rows as the owner, in the same order.
+  void copy_index(const row_set& other);
+
+  // The low 32 bits of hash_of_row(row) for row `row` of the `count` rows of the owner; taken
+  // from the index when it holds them, and kept.
+  template <class HashOf>
+  uint32_t fingerprint(int count, int row, HashOf&& hash_of_row) {
+    if (fingerprints.size() == static_cast<size_t>(count)) return fingerprints[row];
+    if (indexed) {
+      index.fingerprints(fingerprints);
+    } else {
+      fingerprints.clear();
+      fingerprints.reserve(static_cast<size_t>(count));
+      for (int r = 0; r < count; ++r) fingerprints.push_back(static_cast<uint32_t>(hash_of_row(r)));
+    }
+    return fingerprints[row];
+  }
+
+ private:
+  row_index index;
+  bool indexed = false;
+  // The fingerprint of each row, once they have been needed.
+  big_vector<uint32_t> fingerprints;
+};

@@ -1,0 +1,184 @@
+// Sorting the lines of an input file into the query, header lines and data lines, with the
+// messages about the lines.
+#include "input_reader.h"
+
+#include <algorithm>
+
+#include "display_text.h"
+#include "input_checks.h"
+
+namespace {
+
+constexpr std::string_view k_line_end = "\r\n";
+constexpr size_t k_npos = std::string_view::npos;
+// Data lines are handed to their table this many at a time.
+constexpr size_t k_batch_lines = 4096;
+// Said of a line of spaces, which is a row or a header line, never a blank line.
+constexpr char k_spaces_hint[] = ": a line of spaces is not blank; a blank line must be empty";
+
+// The line that starts at `start`: its text without the line end, and where the next one starts
+// (past the end of `input` after the last line).
+std::pair<std::string_view, size_t> line_at(std::string_view input, size_t start) {
+  const size_t line_feed = input.find('\n', start);
+  if (line_feed == k_npos) return {input.substr(start), input.size() + 1};
+  std::string_view line = input.substr(start, line_feed - start);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return {line, line_feed + 1};
+}
+
+// The data lines at the start of `text`: how many there are before the first blank line, and how
+// many bytes they span.
+std::pair<size_t, size_t> block_size(std::string_view text) {
+  size_t lines = 0;
+  size_t next = 0;
+  while (next <= text.size()) {
+    const auto [line, after] = line_at(text, next);
+    if (line.empty()) break;
+    ++lines;
+    next = after;
+  }
+  return {lines, std::min(next, text.size())};
+}
+
+}  // namespace
+
+input_reader::input_reader(Database& tables, diagnostic_log& log) : tables(tables), log(log) {}
+
+// Sorts the lines into the query, header lines and data lines, echoing each; returns the number
+// of blank lines at the end of the input.
+int input_reader::read(std::string_view input, output_buffer* echo) {
+  block current = block::none;
+  bool after_blank = false;
+  int trailing_blanks = 0;
+  row_batch rows;
+  for (size_t start = 0, number = 1; start <= input.size(); ++number) {
+    const auto [line, next] = line_at(input, start);
+    start = next;
+    if (number == 1) {
+      query_line = line;
+      check_query_line(line);
+      if (echo != nullptr) echo->put(line);
+      continue;
+    }
+    if (echo != nullptr) {
+      echo->put(k_line_end);
+      echo->put(line);
+    }
+    if (line.empty()) {
+      add_batch(rows);
+      after_blank = true;
+      ++trailing_blanks;
+      continue;
+    }
+    trailing_blanks = 0;
+    const int line_number = static_cast<int>(number);
+    if (after_blank) {
+      current = start_table(line, input.substr(std::min(start, input.size())), line_number);
+    } else if (current == block::none) {
+      log.error(
+          diagnostic{"a row with no table: a table starts with a header line after a blank line",
+                     line_number});
+    } else if (current == block::open) {
+      check_data_line(line, line_number);
+      if (rows.lines.empty()) rows.first_line = line_number;
+      rows.lines.push_back(line);
+      if (rows.lines.size() == k_batch_lines) add_batch(rows);
+    }
+    after_blank = false;
+  }
+  add_batch(rows);
+  return trailing_blanks;
+}
+
+// Registers the table of a header line at line `number`, sized for the block of data lines at
+// the start of `rest`; the block is broken when the header line is.
+input_reader::block input_reader::start_table(std::string_view header, std::string_view rest,
+                                              int number) {
+  const header_reading reading = read_header(header);
+  if (reading.fault != header_fault::none) {
+    std::string message = header_fault_message(header, reading);
+    if (is_spaces(header)) message += k_spaces_hint;
+    log.error({std::move(message), number});
+    return block::broken;
+  }
+  tables.addtable(reading);
+  table_is_full = false;
+  const int index = tables.getnumoftables() - 1;
+  table& registered = *tables.gettable(index);
+  header_lines.push_back(number);
+  if (run_observer* observer = tables.current_observer()) {
+    observer->input_table(index, registered, number);
+  }
+  check_header_line(header, reading, number);
+  const auto [lines, bytes] = block_size(rest);
+  registered.reserve(lines, bytes);
+  return block::open;
+}
+
+// Hands the batch of data lines to the last table and empties it.
+void input_reader::add_batch(row_batch& rows) {
+  if (rows.lines.empty()) return;
+  const table& filled = *tables.gettable(tables.getnumoftables() - 1);
+  std::vector<line_fault> faults;
+  try {
+    if (!table_is_full) faults = tables.addlines(rows.lines);
+  } catch (const table_full& full) {
+    // The rows from this batch on are not stored; the lines are still echoed.
+    table_is_full = true;
+    log.error({table_full_message(full), rows.first_line});
+  }
+  for (const line_fault& fault : faults) {
+    const int number = rows.first_line + static_cast<int>(fault.position);
+    const auto message = [&] { return message_of(fault, filled, rows.lines[fault.position]); };
+    if (fault.fault == line_fault::what::too_few_values) {
+      log.error({message(), number});
+    } else {
+      log.warn(kind_of(fault.fault), number, 0, message);
+    }
+  }
+  rows.lines.clear();
+}
+
+// The query line starts with the bytes of a UTF-8 byte order mark.
+void input_reader::check_query_line(std::string_view query) {
+  if (!query.starts_with(k_byte_order_mark)) return;
+  log.warn(warning_kind::byte_order_mark, 1, 1, [] {
+    return std::string(
+        "the file starts with a UTF-8 byte order mark, which is read as part of the query: "
+        "save the file without it");
+  });
+}
+
+// A header line that builds: types written otherwise than "int" or "char(N)", a last character
+// other than ")", repeated attribute names, a table name given before.
+void input_reader::check_header_line(std::string_view header, const header_reading& reading,
+                                     int number) {
+  for (auto& warning : header_warnings(header, reading)) {
+    log.warn(warning.first, number, 0, [&] { return std::move(warning.second); });
+  }
+  const std::string& name = tables.gettable(tables.getnumoftables() - 1)->getname();
+  const int first = tables.gettableindex(name);
+  if (first == tables.getnumoftables() - 1) return;
+  log.warn(warning_kind::table_name_again, number, 0, [&] {
+    return "table name " + quoted(name) + " is given again (first on line " +
+           std::to_string(header_lines[first]) + "): a reference by that name finds the first";
+  });
+}
+
+// A data line of spaces only, or one that looks like a header line.
+void input_reader::check_data_line(std::string_view line, int number) {
+  if (line[0] == ' ' && is_spaces(line)) {
+    log.warn(warning_kind::spaces_line, number, 0, [] {
+      return std::string(
+          "the line of spaces is a row of empty values, not a blank line: a blank line must be "
+          "empty");
+    });
+  }
+  if (line.back() == ')' && looks_like_header(line)) {
+    header_like.try_emplace(std::string(line.substr(0, line.find('('))), number);
+    log.warn(warning_kind::header_like_row, number, 0, [] {
+      return std::string(
+          "the row looks like a header line: a new table starts only after a blank line");
+    });
+  }
+}

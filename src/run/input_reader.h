@@ -1,0 +1,52 @@
+// The lines of an input file sorted into the query line, header lines and data lines: a table is
+// registered for each header line and given its data lines, and the faults and warnings about the
+// lines are logged.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "database.h"
+#include "diagnostic.h"
+#include "evaluator.h"
+#include "output_buffer.h"
+
+class input_reader {
+ public:
+  // A reader that registers the input tables in `tables` and logs to `log`.
+  input_reader(Database& tables, diagnostic_log& log);
+  input_reader(const input_reader&) = delete;
+  input_reader& operator=(const input_reader&) = delete;
+
+  // Reads the whole of `input`; when `echo` is given, writes every line to it, with CR LF between
+  // lines and none after the last. Returns the number of blank lines at the end of the input.
+  int read(std::string_view input, output_buffer* echo);
+
+  // The first line of the input, without its line end.
+  std::string_view query() const { return query_line; }
+  // The first data line that looks like a header line, by the table name it would declare.
+  const header_like_rows& rows_like_headers() const { return header_like; }
+
+ private:
+  // Whether data lines go to a table: none before the first header line, a broken one after a
+  // faulty header line.
+  enum class block { none, open, broken };
+  // Data lines of one block on their way to its table; lines[i] is line first_line + i.
+  struct row_batch {
+    std::vector<std::string_view> lines;
+    int first_line = 0;
+  };
+
+  block start_table(std::string_view header, std::string_view rest, int number);
+  void add_batch(row_batch& rows);
+  void check_query_line(std::string_view query);
+  void check_header_line(std::string_view header, const header_reading& reading, int number);
+  void check_data_line(std::string_view line, int number);
+
+  Database& tables;
+  diagnostic_log& log;
+  std::string_view query_line;
+  std::vector<int> header_lines;  // the line of each input table's header line, by table index
+  header_like_rows header_like;
+  bool table_is_full = false;  // the last table has refused rows for want of room
+};

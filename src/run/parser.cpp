@@ -1,0 +1,87 @@
+// The run driver: the input echoed into the output file with its tables built, the gap, then
+// the result table or the errors in its place.
+#include "parser.h"
+
+#include "large_stack.h"
+#include "table_printer.h"
+
+namespace {
+
+constexpr std::string_view k_line_end = "\r\n";
+// Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
+// about 400 KB even in sanitizer builds.
+constexpr int k_shallow_depth = 256;
+
+}  // namespace
+
+Parser::Parser(std::string_view input, std::ostream& out, std::string input_name,
+               run_observer* watcher)
+    : input_name(std::move(input_name)), reader(*this, log) {
+  set_observer(watcher);
+  output_buffer output(out);
+  const int trailing_blanks = reader.read(input, &output);
+  expression = reader.query();
+  evaluation.emplace(*this, expression, log, reader.rows_like_headers());
+  if (watcher != nullptr) watcher->input_done();
+  for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
+  writeresult(output);
+  output.put(k_line_end);
+  output.flush();
+}
+
+const diagnostic_log& Parser::getdiagnostics() const { return log; }
+
+const std::string& Parser::getexpression() const { return expression; }
+
+result_reference Parser::parse(std::string_view text) { return evaluation->parse(text); }
+
+std::string_view Parser::getparam(std::string_view args, int k) const {
+  return evaluation->getparam(args, k);
+}
+
+bool Parser::isnumber(std::string_view text) { return is_table_index(text); }
+
+table* Parser::gettable(std::string_view reference_text) const {
+  return table_named_by(*this, reference_text);
+}
+
+const table* Parser::getresult() { return evaluation->getresult(); }
+
+result_reference Parser::parseexpression(const table* source, std::string_view condition) {
+  return evaluation->parseexpression(source, condition);
+}
+
+// Evaluates the query, or records why it cannot be; null when it cannot.
+const table* Parser::evaluate_query() {
+  const table* result = nullptr;
+  try {
+    // Each level of evaluation is one level of parentheses deeper; shallow queries fit on the
+    // stack at hand, however small it is.
+    if (evaluation->nesting_depth() <= k_shallow_depth) {
+      result = getresult();
+    } else {
+      run_on_large_stack(k_deep_stack_bytes, [&] { result = getresult(); });
+    }
+  } catch (const query_error& error) {
+    log.error(error.fault);
+  } catch (const std::bad_alloc&) {
+    log.error(diagnostic{"out of memory while evaluating the query"});
+  }
+  return result;
+}
+
+// Writes the result table, or the diagnostics when the input or the query has a fault.
+void Parser::writeresult(output_buffer& out) {
+  const table* result = log.has_errors() ? nullptr : evaluate_query();
+  result_table = result;
+  if (current_observer() != nullptr) current_observer()->evaluation_done();
+  if (result != nullptr) {
+    print_table(*result, k_line_end, out.pending(), [&](std::string&) { out.flush_if_full(); });
+    return;
+  }
+  for (const diagnostic& fault : log.all()) {
+    if (fault.is_warning) continue;
+    out.put(format_diagnostic(fault, input_name, expression));
+    out.put(k_line_end);
+  }
+}

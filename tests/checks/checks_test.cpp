@@ -1,0 +1,54 @@
+// The wording of the faults that the lower layers report as values: header lines that declare no
+// table, and operands that an operator cannot run on.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "input_checks.h"
+#include "operand_faults.h"
+
+TEST(InputChecks, MalformedHeaderLinesAreNamedWithTheirFix) {
+  const struct {
+    const char* header;
+    const char* message;
+  } cases[] = {
+      {"R()", "header line \"R()\" declares no attributes"},
+      {"R(", "header line \"R(\" declares no attributes"},
+      {"(", "header line \"(\" declares no attributes"},
+      {"R(  )", "header line \"R(  )\" declares no attributes"},
+      {"R", "header line \"R\" declares no attributes"},
+      {"R(a)", "attribute declaration \"a\" needs a name, a space and a type, as in \"a int\""},
+      {"R(a int, b)",
+       "attribute declaration \"b\" needs a name, a space and a type, as in \"a int\""},
+      {"R(a int,)", "attribute declaration \"\" needs a name, a space and a type, as in \"a int\""},
+      {"RS", "attribute declaration \"R\" needs a name, a space and a type, as in \"a int\""},
+  };
+  for (const auto& c : cases) {
+    const header_reading reading = read_header(c.header);
+    ASSERT_NE(reading.fault, header_fault::none) << c.header;
+    EXPECT_EQ(header_fault_message(c.header, reading), c.message) << c.header;
+  }
+}
+
+TEST(OperandFaults, OperatorsRefuseOperandsTheyCannotGiveAMeaningTo) {
+  const auto r = table_of("R(a int, b char(5), a char(1))", {"1, x, y"});
+  const auto one = table_of("S(a int)", {"1"});
+  const auto empty_one = table_of("E(a int)");
+  const auto three = table_of("T(a int, b int, c int)");
+  using names = std::vector<std::string_view>;
+  EXPECT_EQ(union_fault(*r, *one)->message,
+            "union: the second table has 1 attribute, the first has 3");
+  EXPECT_FALSE(union_fault(*r, *empty_one)) << "a second table without rows adds nothing";
+  EXPECT_FALSE(union_fault(*one, *r));
+  EXPECT_EQ(minus_fault(*one, *three)->message,
+            "minus: the second table has 3 attributes, the first has 1");
+  EXPECT_FALSE(minus_fault(*r, *one));
+  const auto missing = project_fault(*r, names{"a", "B"});
+  EXPECT_EQ(missing->message,
+            "project: no attribute \"B\" in (a int, b char(5), a char(1)); did you mean \"b\"?");
+  EXPECT_EQ(missing->place, "B");
+  EXPECT_EQ(project_fault(*r, names{})->message, "project: no attribute names");
+  EXPECT_FALSE(project_fault(*r, names{"b", "a"}));
+  EXPECT_EQ(rename_fault(*r, names{"x"})->message, "rename: 1 name for 3 attributes");
+  EXPECT_EQ(rename_fault(*one, names{"x", "y"})->message, "rename: 2 names for 1 attribute");
+  EXPECT_FALSE(rename_fault(*one, names{"x"}));
+}
