@@ -11,8 +11,7 @@
 
 #include "input_file.h"
 #include "memory_limit.h"
-#include "parser.h"
-#include "run_report.h"
+#include "relalg.h"
 
 namespace {
 
@@ -30,11 +29,11 @@ int evaluate(std::string_view input, const char* input_path, const char* output_
     return 2;
   }
   try {
-    const Parser parser(input, out, input_path);
+    const relalg::file_run run(input, out, input_path);
     out.close();
     if (!out) throw std::system_error(errno, std::generic_category());
-    print_diagnostics(std::cerr, parser.getdiagnostics(), input_path, parser.getexpression());
-    return parser.getdiagnostics().has_errors() ? 2 : 0;
+    run.print_diagnostics(std::cerr);
+    return run.status();
   } catch (const std::system_error& failure) {
     report(output_path, "cannot write output", failure.code().value());
     return 2;

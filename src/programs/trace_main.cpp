@@ -13,8 +13,7 @@
 #include "input_file.h"
 #include "large_stack.h"
 #include "memory_limit.h"
-#include "parser.h"
-#include "run_report.h"
+#include "relalg.h"
 #include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
@@ -93,15 +92,15 @@ int main(int argc, char* argv[]) {
     trace_recorder trace;
     null_buffer nothing;
     std::ostream discarded(&nothing);
-    const Parser parser(input.text(), discarded, chosen.input, &trace);
-    const std::string& query = parser.getexpression();
-    print_diagnostics(std::cerr, parser.getdiagnostics(), chosen.input, query);
-    const int result = trace.index_of(parser.getresulttable());
+    const relalg::file_run run(input.text(), discarded, chosen.input, &trace);
+    const std::string_view query = run.query();
+    run.print_diagnostics(std::cerr);
+    const int result = trace.index_of(run.result());
     bool written = true;
     // The tree is drawn recursively: on a stack as large as the evaluator's.
     run_on_large_stack(k_deep_stack_bytes, [&] {
       if (chosen.json) {
-        write_json_trace(std::cout, trace, chosen.input, query, result, parser.getdiagnostics(),
+        write_json_trace(std::cout, trace, chosen.input, query, result, run.diagnostics(),
                          {chosen.rows});
       } else {
         const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
@@ -109,7 +108,7 @@ int main(int argc, char* argv[]) {
       }
       if (chosen.html == nullptr) return;
       std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
-      write_html_trace(page, trace, chosen.input, query, result, parser.getdiagnostics(),
+      write_html_trace(page, trace, chosen.input, query, result, run.diagnostics(),
                        chosen.rows < 0 ? 100 : chosen.rows);
       page.close();
       written = static_cast<bool>(page);
@@ -118,7 +117,7 @@ int main(int argc, char* argv[]) {
       std::cerr << "relalg-trace: " << chosen.html << ": cannot write the page\n";
       return 2;
     }
-    return parser.getdiagnostics().has_errors() ? 2 : 0;
+    return run.diagnostics().has_errors() ? 2 : 0;
   } catch (const std::bad_alloc&) {
     std::cerr << "relalg-trace: " << chosen.input << ": out of memory\n";
     return 2;

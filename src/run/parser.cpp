@@ -2,15 +2,12 @@
 // the result table or the errors in its place.
 #include "parser.h"
 
-#include "large_stack.h"
+#include "query_run.h"
 #include "table_printer.h"
 
 namespace {
 
 constexpr std::string_view k_line_end = "\r\n";
-// Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
-// about 400 KB even in sanitizer builds.
-constexpr int k_shallow_depth = 256;
 
 }  // namespace
 
@@ -51,28 +48,9 @@ result_reference Parser::parseexpression(const table* source, std::string_view c
   return evaluation->parseexpression(source, condition);
 }
 
-// Evaluates the query, or records why it cannot be; null when it cannot.
-const table* Parser::evaluate_query() {
-  const table* result = nullptr;
-  try {
-    // Each level of evaluation is one level of parentheses deeper; shallow queries fit on the
-    // stack at hand, however small it is.
-    if (evaluation->nesting_depth() <= k_shallow_depth) {
-      result = getresult();
-    } else {
-      run_on_large_stack(k_deep_stack_bytes, [&] { result = getresult(); });
-    }
-  } catch (const query_error& error) {
-    log.error(error.fault);
-  } catch (const std::bad_alloc&) {
-    log.error(diagnostic{"out of memory while evaluating the query"});
-  }
-  return result;
-}
-
 // Writes the result table, or the diagnostics when the input or the query has a fault.
 void Parser::writeresult(output_buffer& out) {
-  const table* result = log.has_errors() ? nullptr : evaluate_query();
+  const table* result = log.has_errors() ? nullptr : evaluate_logged(*evaluation, log);
   result_table = result;
   if (current_observer() != nullptr) current_observer()->evaluation_done();
   if (result != nullptr) {

@@ -39,7 +39,6 @@ class Parser : public Database {
   result_reference parseexpression(const table* source, std::string_view condition);
 
  private:
-  const table* evaluate_query();
   void writeresult(output_buffer& out);
 
   std::string input_name;

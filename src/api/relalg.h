@@ -1,0 +1,93 @@
+// The library's interface for programs: run an input file as relalg does, or load the tables of an
+// input file once and evaluate any number of queries over them. relalg, relalg-trace,
+// relalg-check and the browser build all go through it.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostic.h"
+#include "run_observer.h"
+#include "table.h"
+
+class Database;
+class Parser;
+class input_reader;
+
+namespace relalg {
+
+// A whole run over the text of an input file: the output file written, the diagnostics kept.
+class file_run {
+ public:
+  // Runs `input`, the text of the file `input_name`, as relalg does, writing the output file's
+  // bytes to `out`. Throws std::system_error when writing to `out` fails, std::bad_alloc when
+  // memory runs out outside the evaluation. `observer`, when given, watches the run.
+  file_run(std::string_view input, std::ostream& out, std::string input_name,
+           run_observer* observer = nullptr);
+  ~file_run();
+  file_run(const file_run&) = delete;
+  file_run& operator=(const file_run&) = delete;
+
+  // The exit status relalg gives: 0 after a clean run, 2 after an error.
+  int status() const;
+  const diagnostic_log& diagnostics() const;
+  // The query line, as read.
+  std::string_view query() const;
+  // The result table; null when the run failed.
+  const table* result() const;
+  // Prints the diagnostics as relalg prints them on standard error.
+  void print_diagnostics(std::ostream& err) const;
+
+ private:
+  std::string name;
+  std::unique_ptr<Parser> run;
+};
+
+// A query's outcome over loaded tables.
+struct query_result {
+  diagnostic_log diagnostics;  // the warnings about the query, and its error when it failed
+  bool ok = false;
+  std::vector<std::string> attribute_names;
+  std::vector<std::string> attribute_types;    // "int", or the width text of a char attribute
+  std::vector<std::vector<std::string>> rows;  // value texts, in row order
+  std::string printed;                         // the printed form (gettabledata); "" on failure
+};
+
+// The tables of an input file, loaded once, to evaluate queries over.
+class loaded_tables {
+ public:
+  // Loads the tables of `input`, the text of the file `input_name`, as relalg builds them; the
+  // first line, the query, is not evaluated. The faults and warnings of the lines are kept.
+  loaded_tables(std::string_view input, std::string input_name);
+  ~loaded_tables();
+  loaded_tables(const loaded_tables&) = delete;
+  loaded_tables& operator=(const loaded_tables&) = delete;
+
+  // The errors and warnings about the input's lines. With an error, queries are still evaluated
+  // over the tables that were built.
+  const diagnostic_log& load_diagnostics() const { return load_log; }
+  // The input's first line.
+  std::string_view query_line() const;
+  int table_count() const;
+  // Input table `index`, 0 to table_count() - 1.
+  const table& input_table(int index) const;
+
+  // Evaluates `query` over the input tables as relalg evaluates its query line: the tables it
+  // derives get the indices after the input tables, and are gone once the result is taken.
+  query_result evaluate(std::string_view query, run_observer* observer = nullptr);
+  // Prints `diagnostics` of a query as relalg prints them, naming the file `file`.
+  static void print_diagnostics(std::ostream& err, const diagnostic_log& diagnostics,
+                                std::string_view file, std::string_view query);
+
+ private:
+  std::string text;
+  std::string name;
+  diagnostic_log load_log;
+  std::unique_ptr<Database> tables;
+  std::unique_ptr<input_reader> reader;
+};
+
+}  // namespace relalg

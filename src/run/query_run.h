@@ -1,0 +1,10 @@
+// Evaluating a query to its result table, on a stack deep enough for its nesting, with every
+// fault the evaluation meets logged instead of thrown.
+#pragma once
+
+#include "diagnostic.h"
+#include "evaluator.h"
+
+// The result table of the query of `query_evaluator`, or null when the evaluation failed; the
+// fault (a query_error, or running out of memory) is then logged in `log`.
+const table* evaluate_logged(evaluator& query_evaluator, diagnostic_log& log);
