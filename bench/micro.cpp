@@ -13,6 +13,8 @@
 #include "table.h"
 #include "table_printer.h"
 
+using namespace relalg;
+
 namespace {
 
 // Data lines "a, nameK" with about 5% repeated lines.

@@ -15,6 +15,8 @@
 #include "output_buffer.h"
 #include "parser.h"
 
+using namespace relalg;
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;

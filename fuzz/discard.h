@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace relalg {
+
 // Discards what is written but its last two bytes, which every output must end with: CR LF.
 class discarding_stream : public std::ostream {
  public:
@@ -39,3 +41,5 @@ inline bool bounded_work(std::string_view input) {
   return first == std::string_view::npos ||
          input.find("product(", first + 1) == std::string_view::npos;
 }
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 #include "discard.h"
 #include "parser.h"
 
+using namespace relalg;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (!bounded_work(input)) return -1;

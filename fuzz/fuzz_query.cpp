@@ -13,6 +13,8 @@
 #include "trace_recorder.h"
 #include "trace_text.h"
 
+using namespace relalg;
+
 namespace {
 
 constexpr std::string_view k_tables =

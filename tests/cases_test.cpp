@@ -32,6 +32,8 @@
 
 #include "sanitizer_build.h"
 
+using namespace relalg;
+
 namespace fs = std::filesystem;
 
 extern char** environ;

@@ -9,6 +9,8 @@
 
 #include "table.h"
 
+namespace relalg {
+
 // A table built from a header line and data lines, as the input file would build it.
 inline std::unique_ptr<table> table_of(std::string_view header,
                                        const std::vector<std::string_view>& lines = {}) {
@@ -25,3 +27,5 @@ inline std::vector<std::string> printed_lines(const table& t) {
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }
+
+}  // namespace relalg

@@ -8,6 +8,8 @@
 #include "fixtures.h"
 #include "parser.h"
 
+namespace relalg {
+
 // The output file and the diagnostics of a whole run over `input`.
 struct run_result {
   std::string output;
@@ -23,3 +25,5 @@ inline run_result run_input(const std::string& input) {
   }
   return result;
 }
+
+}  // namespace relalg

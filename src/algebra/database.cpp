@@ -1,6 +1,8 @@
 // The registry: tables by index and by name.
 #include "database.h"
 
+namespace relalg {
+
 Database::Database() = default;
 
 Database::~Database() = default;
@@ -54,3 +56,5 @@ void Database::truncate(int count) {
     tables.pop_back();
   }
 }
+
+}  // namespace relalg

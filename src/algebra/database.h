@@ -15,6 +15,8 @@
 #include "run_observer.h"
 #include "table.h"
 
+namespace relalg {
+
 class Database {
  public:
   Database();
@@ -93,3 +95,5 @@ class Database {
   std::unordered_map<std::string, int, name_hash, std::equal_to<>> first_by_name;
   run_observer* observer = nullptr;  // told of every table registered; null when nobody watches
 };
+
+}  // namespace relalg

@@ -3,6 +3,8 @@
 #include "database.h"
 #include "row_transfer.h"
 
+namespace relalg {
+
 namespace {
 
 // A filter operand: the value of the first attribute of its name in each row, or, when no
@@ -97,3 +99,5 @@ int Database::gte(const table* source, std::string_view left, std::string_view r
     return l.number(row) >= r.number(row);
   });
 }
+
+}  // namespace relalg

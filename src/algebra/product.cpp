@@ -3,6 +3,8 @@
 
 #include "database.h"
 
+namespace relalg {
+
 namespace {
 
 // The attribute names (or types) of `first` followed by those of `second`.
@@ -58,3 +60,5 @@ int Database::product(const table* first, const table* second) {
   }
   return addtable(std::move(result));
 }
+
+}  // namespace relalg

@@ -5,6 +5,8 @@
 #include "row_transfer.h"
 #include "text.h"
 
+namespace relalg {
+
 int Database::project(const table* source, const std::vector<std::string_view>& names) {
   std::unordered_map<std::string_view, int> first_position;
   const auto& source_names = source->getattrnames();
@@ -39,3 +41,5 @@ int Database::rename(std::string_view new_name, const table* source,
 int Database::getindex(const std::vector<std::string>& names, std::string_view name) {
   return position_of(names, name);
 }
+
+}  // namespace relalg

@@ -1,6 +1,8 @@
 // Row transfer: typed values when the types agree, value texts when they do not.
 #include "row_transfer.h"
 
+namespace relalg {
+
 namespace {
 
 // True when the attributes of `result` have the types of `source`'s attributes at `columns`.
@@ -67,3 +69,5 @@ void add_rows_of(table& result, const table& source, std::span<const int> column
       },
       [&](int row, uint64_t hash) { result.add_row_of(source, row, columns, hash); });
 }
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 
 #include "table.h"
 
+namespace relalg {
+
 // An empty table with the attributes of `model`, without column stores yet.
 std::unique_ptr<table> empty_like(const table& model);
 
@@ -16,3 +18,5 @@ row_ids stored_rows_of(const table& t);
 // Adds, for each row of `source`, the text forms of its values at `columns` (one position per
 // attribute of `result`) as a row of `result`, as addline would.
 void add_rows_of(table& result, const table& source, std::span<const int> columns);
+
+}  // namespace relalg

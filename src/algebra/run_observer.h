@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace relalg {
+
 class table;
 
 class run_observer {
@@ -34,3 +36,5 @@ class run_observer {
   // The query has been evaluated (or has failed); the result is printed next.
   virtual void evaluation_done() {}
 };
+
+}  // namespace relalg

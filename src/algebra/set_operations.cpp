@@ -5,6 +5,8 @@
 #include "database.h"
 #include "row_transfer.h"
 
+namespace relalg {
+
 namespace {
 
 // One mark per row of the store that tables sharing rows show.
@@ -106,3 +108,5 @@ int Database::minus(const table* first, const table* second) {
   result->view_rows(*first, std::move(kept));
   return addtable(std::move(result));
 }
+
+}  // namespace relalg

@@ -23,7 +23,7 @@ std::string_view file_run::query() const { return run->getexpression(); }
 const table* file_run::result() const { return run->getresulttable(); }
 
 void file_run::print_diagnostics(std::ostream& err) const {
-  ::print_diagnostics(err, run->getdiagnostics(), name, run->getexpression());
+  relalg::print_diagnostics(err, run->getdiagnostics(), name, run->getexpression());
 }
 
 loaded_tables::loaded_tables(std::string_view input, std::string input_name)
@@ -68,7 +68,7 @@ query_result loaded_tables::evaluate(std::string_view query, run_observer* obser
 
 void loaded_tables::print_diagnostics(std::ostream& err, const diagnostic_log& diagnostics,
                                       std::string_view file, std::string_view query) {
-  ::print_diagnostics(err, diagnostics, file, query);
+  relalg::print_diagnostics(err, diagnostics, file, query);
 }
 
 }  // namespace relalg

@@ -13,11 +13,11 @@
 #include "run_observer.h"
 #include "table.h"
 
+namespace relalg {
+
 class Database;
 class Parser;
 class input_reader;
-
-namespace relalg {
 
 // A whole run over the text of an input file: the output file written, the diagnostics kept.
 class file_run {

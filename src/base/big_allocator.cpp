@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace relalg {
+
 namespace {
 
 constexpr size_t k_huge_page = size_t{2} << 20;
@@ -46,3 +48,5 @@ void big_release(void* memory, size_t bytes) {
   }
   munmap(memory, mapped_size(bytes));
 }
+
+}  // namespace relalg

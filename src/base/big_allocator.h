@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace relalg {
+
 // Memory for `bytes` bytes, from the heap or, for large blocks, from the kernel. Throws
 // std::bad_alloc when none is left.
 void* big_allocate(size_t bytes);
@@ -51,3 +53,5 @@ struct big_allocator {
 // A growable array whose large blocks may use huge pages.
 template <class T>
 using big_vector = std::vector<T, big_allocator<T>>;
+
+}  // namespace relalg

@@ -6,6 +6,8 @@
 
 #include "display_text.h"
 
+namespace relalg {
+
 namespace {
 
 // What each kind of warning is about, for the count of those not shown: one entry per kind, in
@@ -117,3 +119,5 @@ std::string query_context(std::string_view query, int byte_column) {
   text += "^\n";
   return text;
 }
+
+}  // namespace relalg

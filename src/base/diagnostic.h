@@ -9,6 +9,8 @@
 
 #include "text.h"
 
+namespace relalg {
+
 // Legal input that is almost always a mistake, by kind; each kind is shown at most
 // diagnostic_log::k_shown_per_kind times.
 enum class warning_kind {
@@ -83,3 +85,5 @@ int character_column(std::string_view query, int byte_column);
 // The query line, or the part of a long one around the byte column `byte_column`, with tabs
 // shown as spaces, then a line with a "^" under that character; each line ended by "\n".
 std::string query_context(std::string_view query, int byte_column);
+
+}  // namespace relalg

@@ -6,6 +6,8 @@
 
 #include "text.h"
 
+namespace relalg {
+
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -109,3 +111,5 @@ std::string_view without_invisible_ends(std::string_view text) {
   if (first == std::string_view::npos) return text.substr(text.size());
   return text.substr(first, text.find_last_not_of(k_invisible) + 1 - first);
 }
+
+}  // namespace relalg

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace relalg {
+
 // The bytes of a UTF-8 byte order mark, U+FEFF.
 inline constexpr std::string_view k_byte_order_mark = "\xEF\xBB\xBF";
 
@@ -54,3 +56,5 @@ std::string invisible_characters(std::string_view text);
 
 // `text` without the spaces, tabs, carriage returns and byte order marks at its ends.
 std::string_view without_invisible_ends(std::string_view text);
+
+}  // namespace relalg

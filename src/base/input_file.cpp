@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace relalg {
+
 namespace {
 
 big_block<char> allocate_bytes(size_t count) {
@@ -51,3 +53,5 @@ bool same_file(const char* first, const char* second) {
   std::error_code unknown;
   return std::filesystem::equivalent(first, second, unknown);
 }
+
+}  // namespace relalg

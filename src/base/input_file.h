@@ -6,6 +6,8 @@
 
 #include "big_allocator.h"
 
+namespace relalg {
+
 // The bytes of a file, in a block from big_allocate.
 struct file_bytes {
   big_block<char> block;
@@ -20,3 +22,5 @@ int read_file(const char* path, file_bytes& content);
 
 // True when both paths name one existing file, through links or other spellings.
 bool same_file(const char* first, const char* second);
+
+}  // namespace relalg

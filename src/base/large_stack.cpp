@@ -6,6 +6,8 @@
 #include <exception>
 #include <new>
 
+namespace relalg {
+
 namespace {
 
 struct job {
@@ -37,3 +39,5 @@ void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work) {
   pthread_join(thread, nullptr);
   if (task.failure) std::rethrow_exception(task.failure);
 }
+
+}  // namespace relalg

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace relalg {
+
 // The stack for the evaluation of deep queries and for drawing their trees: room for the deepest
 // nesting the evaluator accepts (see query/evaluator.h for the bytes a level takes).
 inline constexpr size_t k_deep_stack_bytes = size_t{64} << 20;
@@ -12,3 +14,5 @@ inline constexpr size_t k_deep_stack_bytes = size_t{64} << 20;
 // Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception
 // that `work` throws is thrown again here. Throws std::bad_alloc when no such thread can be made.
 void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work);
+
+}  // namespace relalg

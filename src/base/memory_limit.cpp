@@ -6,6 +6,8 @@
 
 #include "sanitizer_build.h"
 
+namespace relalg {
+
 void limit_memory() {
 #ifndef RELALG_SANITIZER_BUILD
   const long pages = sysconf(_SC_PHYS_PAGES);
@@ -20,3 +22,5 @@ void limit_memory() {
   setrlimit(RLIMIT_AS, &limit);
 #endif
 }
+
+}  // namespace relalg

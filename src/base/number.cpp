@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+namespace relalg {
+
 namespace {
 
 bool is_c_space(char c) {
@@ -67,3 +69,5 @@ bool is_whole_number(std::string_view text) {
   return value >= std::numeric_limits<int32_t>::min() &&
          value <= std::numeric_limits<int32_t>::max();
 }
+
+}  // namespace relalg

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace relalg {
+
 // Room for the decimal text of any 32-bit integer ("-2147483648").
 using int_digits = std::array<char, 11>;
 
@@ -25,3 +27,5 @@ std::string_view int_to_text(int32_t value, int_digits& digits);
 // True when `text` is an optional sign and decimal digits only, with a value in the 32-bit range
 // ("7", "+7", "007", "-0"; not "", "12abc", " 7" or "99999999999").
 bool is_whole_number(std::string_view text);
+
+}  // namespace relalg

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <system_error>
 
+namespace relalg {
+
 namespace {
 
 // Small enough that the buffer's pages are few, large enough that writes are few.
@@ -32,3 +34,5 @@ void output_buffer::flush() {
   if (!out) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
   buffer.clear();
 }
+
+}  // namespace relalg

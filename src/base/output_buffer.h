@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace relalg {
+
 class output_buffer {
  public:
   explicit output_buffer(std::ostream& out);
@@ -22,3 +24,5 @@ class output_buffer {
   std::ostream& out;
   std::string buffer;
 };
+
+}  // namespace relalg

@@ -2,6 +2,8 @@
 // RELALG_SANITIZE switch: such builds reserve vast address ranges and cannot run under a bound.
 #pragma once
 
+namespace relalg {
+
 #if defined(RELALG_SANITIZE) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define RELALG_SANITIZER_BUILD 1
 #elif defined(__has_feature)
@@ -10,3 +12,5 @@
 #define RELALG_SANITIZER_BUILD 1
 #endif
 #endif
+
+}  // namespace relalg

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace relalg {
+
 namespace {
 
 constexpr size_t k_most_edits = 2;
@@ -64,3 +66,5 @@ std::string_view closest_name(std::string_view name, std::span<const std::string
 std::string_view closest_name(std::string_view name, std::span<const std::string_view> known) {
   return closest(name, known);
 }
+
+}  // namespace relalg

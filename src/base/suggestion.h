@@ -6,8 +6,12 @@
 #include <string_view>
 #include <vector>
 
+namespace relalg {
+
 // The first of `known` that equals `name` ignoring letter case, or else the first within two
 // edits of it (insertions, deletions, substitutions of a byte); "" when none is that close. A
 // name is never suggested for itself.
 std::string_view closest_name(std::string_view name, std::span<const std::string> known);
 std::string_view closest_name(std::string_view name, std::span<const std::string_view> known);
+
+}  // namespace relalg

@@ -3,6 +3,8 @@
 
 #include <unordered_map>
 
+namespace relalg {
+
 std::string quoted(std::string_view text) {
   std::string result = "\"";
   result += text;
@@ -48,3 +50,5 @@ std::vector<std::string_view> repeated_names(std::span<const std::string_view> n
   }
   return repeated;
 }
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace relalg {
+
 // `text` in double quotes: "R".
 std::string quoted(std::string_view text);
 
@@ -41,3 +43,5 @@ bool is_one_of(std::string_view name, const Names& names) {
 
 // The names that stand more than once in `names`, each once, at its second place.
 std::vector<std::string_view> repeated_names(std::span<const std::string_view> names);
+
+}  // namespace relalg

@@ -8,6 +8,8 @@
 #include "table.h"
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 // The values of `line` as the table stores them, printed as a row is printed.
@@ -198,3 +200,5 @@ bool looks_like_header(std::string_view line) {
 bool is_spaces(std::string_view line) {
   return !line.empty() && line.find_first_not_of(' ') == std::string_view::npos;
 }
+
+}  // namespace relalg

@@ -12,6 +12,8 @@
 #include "header_syntax.h"
 #include "table.h"
 
+namespace relalg {
+
 // The message of a fault that table::addlines found in `line`, a data line of `t`.
 std::string message_of(const line_fault& fault, const table& t, std::string_view line);
 
@@ -38,3 +40,5 @@ bool looks_like_header(std::string_view line);
 
 // True when `line` holds spaces only (and at least one).
 bool is_spaces(std::string_view line);
+
+}  // namespace relalg

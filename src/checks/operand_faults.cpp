@@ -5,6 +5,8 @@
 #include "table_printer.h"
 #include "text.h"
 
+namespace relalg {
+
 namespace {
 
 // "union: the second table has 1 attribute, the first has 2"
@@ -50,3 +52,5 @@ std::optional<operand_fault> rename_fault(const table& source,
                            count_of(source.getnumofcols(), "attribute"),
                        {}};
 }
+
+}  // namespace relalg

@@ -10,6 +10,8 @@
 
 #include "table.h"
 
+namespace relalg {
+
 // Why an operator cannot run on its operands.
 struct operand_fault {
   std::string message;
@@ -26,3 +28,5 @@ std::optional<operand_fault> project_fault(const table& source,
 // rename(source, names): not one name per attribute.
 std::optional<operand_fault> rename_fault(const table& source,
                                           const std::vector<std::string_view>& names);
+
+}  // namespace relalg

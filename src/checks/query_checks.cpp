@@ -8,6 +8,8 @@
 #include "table.h"
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 bool names_attribute(const table& source, std::string_view text) {
@@ -137,3 +139,5 @@ std::vector<query_warning> operand_warnings(std::string_view function, std::stri
   }
   return warnings;
 }
+
+}  // namespace relalg

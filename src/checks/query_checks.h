@@ -10,6 +10,8 @@
 
 #include "diagnostic.h"
 
+namespace relalg {
+
 class table;
 
 // A warning about a call, placed at the text `at` (a part of the query).
@@ -26,3 +28,5 @@ std::vector<query_warning> comparison_warnings(std::string_view keyword, const t
 // The warnings about the operands of union, minus or product (`function`), placed at `at`.
 std::vector<query_warning> operand_warnings(std::string_view function, std::string_view at,
                                             const table& first, const table& second);
+
+}  // namespace relalg

@@ -13,6 +13,8 @@
 #include "memory_limit.h"
 #include "relalg.h"
 
+using namespace relalg;
+
 namespace {
 
 // "Két paramétert kérek!" with é as the byte 0xE9, and the platform's text line end.

@@ -19,6 +19,8 @@
 #include "trace_recorder.h"
 #include "trace_text.h"
 
+using namespace relalg;
+
 namespace {
 
 constexpr char k_usage[] =

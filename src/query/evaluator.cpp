@@ -12,6 +12,8 @@
 #include "query_checks.h"
 #include "suggestion.h"
 
+namespace relalg {
+
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
@@ -482,3 +484,5 @@ void evaluator::check_unread_after(param_cursor& params, std::string_view why) {
 void evaluator::warn(query_warning found) {
   log.warn(found.kind, 1, column_of(found.at), [&] { return std::move(found.message); });
 }
+
+}  // namespace relalg

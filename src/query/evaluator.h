@@ -16,6 +16,8 @@
 #include "paren_table.h"
 #include "query_checks.h"
 
+namespace relalg {
+
 // What evaluating a query text gives: the index of the table that an operator registered, or a
 // table reference (a leaf of the query, or the syntax-error text) still to be resolved.
 struct result_reference {
@@ -121,3 +123,5 @@ class evaluator {
   const header_like_rows& rows_like_headers;
   int depth = 0;
 };
+
+}  // namespace relalg

@@ -3,6 +3,8 @@
 
 #include "table.h"
 
+namespace relalg {
+
 const std::string_view k_syntax_error = "Syntax error :D";
 
 bool is_syntax_error(std::string_view text) { return text.data() == k_syntax_error.data(); }
@@ -24,3 +26,5 @@ std::string_view param_cursor::next() {
   ran_out = true;
   return k_syntax_error;
 }
+
+}  // namespace relalg

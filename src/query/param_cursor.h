@@ -5,6 +5,8 @@
 
 #include "paren_table.h"
 
+namespace relalg {
+
 // The text that stands for a parameter that runs to the end of the argument text. The cursor
 // returns views of this one copy of it, and is_syntax_error tells them apart by their address,
 // so that a table literally named "Syntax error :D" can still be referred to by name.
@@ -32,3 +34,5 @@ class param_cursor {
   bool ended = false;
   bool ran_out = false;
 };
+
+}  // namespace relalg

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace relalg {
+
 namespace {
 
 // Marks a "(" that is never closed, and every byte that is no "(".
@@ -71,3 +73,5 @@ int paren_table::column_of(std::string_view text) const {
   if (text.data() < begin || text.data() > begin + query.size()) return 0;
   return static_cast<int>(text.data() - begin) + 1;
 }
+
+}  // namespace relalg

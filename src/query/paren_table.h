@@ -7,6 +7,8 @@
 
 #include "big_allocator.h"
 
+namespace relalg {
+
 class paren_table {
  public:
   paren_table() = default;
@@ -36,3 +38,5 @@ class paren_table {
   big_vector<uint32_t> closing;  // per byte of the query: where the ")" closing a "(" there is
   size_t deepest = 0;
 };
+
+}  // namespace relalg

@@ -4,6 +4,8 @@
 
 #include "number.h"
 
+namespace relalg {
+
 namespace {
 
 // The text after the first "(" of `text` (after its last "(" when `last`), up to and not
@@ -66,3 +68,5 @@ std::string_view trim_spaces(std::string_view text) {
   if (first == std::string_view::npos) return text.substr(text.size());
   return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
+
+}  // namespace relalg

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace relalg {
+
 // The type text of an int attribute; every other type text makes a char attribute.
 inline constexpr std::string_view k_int_type = "int";
 
@@ -49,3 +51,5 @@ void split_values(std::string_view text, std::vector<std::string_view>& pieces);
 
 // `text` without its leading and trailing spaces (only byte 0x20).
 std::string_view trim_spaces(std::string_view text);
+
+}  // namespace relalg

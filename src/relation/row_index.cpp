@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace relalg {
+
 row_index::row_index(const row_index& other)
     : slots(make_zeroed_block<slot>(other.slot_count)),
       slot_count(other.slot_count),
@@ -60,3 +62,5 @@ void row_index::resize(size_t count) {
     if (old[i].row_plus_one != 0) place(old[i]);
   }
 }
+
+}  // namespace relalg

@@ -10,6 +10,8 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+namespace relalg {
+
 // Hash of a row's value texts, built one text at a time: start from k_row_hash_seed and feed each
 // text with hash_text (XXH3 seeded with the hash so far). Rows with equal texts at every position
 // have equal hashes.
@@ -73,3 +75,5 @@ int64_t row_index::find(uint64_t hash, Same&& same) const {
     }
   }
 }
+
+}  // namespace relalg

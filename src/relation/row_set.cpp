@@ -1,6 +1,8 @@
 // Row hashes of value texts, and the index of a table's rows.
 #include "row_set.h"
 
+namespace relalg {
+
 uint64_t hash_of(std::span<const std::string_view> values, size_t count) {
   return hash_values(count, [&](size_t i) { return values[i]; });
 }
@@ -9,3 +11,5 @@ void row_set::copy_index(const row_set& other) {
   index = other.index;
   indexed = true;
 }
+
+}  // namespace relalg

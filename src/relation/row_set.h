@@ -11,6 +11,8 @@
 #include "big_allocator.h"
 #include "row_index.h"
 
+namespace relalg {
+
 // Rows are hashed a batch at a time, so that the index slots of the rows a few places ahead are
 // already loading while a row is looked up.
 constexpr int k_hash_batch = 64;
@@ -103,3 +105,5 @@ class row_set {
   // The fingerprint of each row, once they have been needed.
   big_vector<uint32_t> fingerprints;
 };
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 
 #include "header_syntax.h"
 
+namespace relalg {
+
 intcolp::intcolp() { intvector = std::make_unique<big_vector<int32_t>>(); }
 
 charcolp::charcolp() { charvector = std::make_unique<text_list>(); }
@@ -366,3 +368,5 @@ bool table::store_values(std::span<const std::string_view> values) {
 void table::push_text(size_t column, std::string_view text) {
   if (!cols[column].charvector->push_back(text)) throw too_much_text(column);
 }
+
+}  // namespace relalg

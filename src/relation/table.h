@@ -17,6 +17,8 @@
 #include "row_set.h"
 #include "value_store.h"
 
+namespace relalg {
+
 // The value store of one attribute: exactly one of the two lists is set.
 struct colp {
   std::unique_ptr<big_vector<int32_t>> intvector;
@@ -219,3 +221,5 @@ class table {
   bool duplicate_free = true;
   mutable row_set row_lookup;
 };
+
+}  // namespace relalg

@@ -1,6 +1,8 @@
 // Header lines and rows as text.
 #include "table_printer.h"
 
+namespace relalg {
+
 std::string table::gettabledata() const {
   std::string text;
   print_table(*this, "\n", text, [](std::string&) {});
@@ -56,3 +58,5 @@ void print_row(const table& t, int row, std::string& out) {
     out += t.getvalue(row, column, digits);
   }
 }
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 
 #include "table.h"
 
+namespace relalg {
+
 // Appends a type as a header line declares it: "int", or "char(10)" for the width text "10".
 void print_type(std::string_view type, std::string& out);
 // Appends an attribute as a header line declares it: "a int", "b char(10)".
@@ -37,3 +39,5 @@ void print_table(const table& t, std::string_view line_end, std::string& out,
     line_done(out);
   }
 }
+
+}  // namespace relalg

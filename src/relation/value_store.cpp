@@ -1,6 +1,8 @@
 // Text lists in one block of bytes, and the value texts of a row in transit.
 #include "value_store.h"
 
+namespace relalg {
+
 void text_list::reserve(size_t count, size_t total_bytes) {
   ends.reserve(ends.size() + count);
   bytes.reserve(bytes.size() + total_bytes);
@@ -37,3 +39,5 @@ void row_texts::add(int32_t value) {
   if (digits_used == digits.size()) digits.emplace_back();
   texts.push_back(int_to_text(value, digits[digits_used++]));
 }
+
+}  // namespace relalg

@@ -10,6 +10,8 @@
 #include "big_allocator.h"
 #include "number.h"
 
+namespace relalg {
+
 // Row numbers of the table that stores a view's values (see table::stored_row).
 using row_ids = big_vector<uint32_t>;
 
@@ -47,3 +49,5 @@ class row_texts {
   std::deque<int_digits> digits;  // a deque never moves the digits that views point to
   size_t digits_used = 0;
 };
+
+}  // namespace relalg

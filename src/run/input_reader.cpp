@@ -7,6 +7,8 @@
 #include "display_text.h"
 #include "input_checks.h"
 
+namespace relalg {
+
 namespace {
 
 constexpr std::string_view k_line_end = "\r\n";
@@ -182,3 +184,5 @@ void input_reader::check_data_line(std::string_view line, int number) {
     });
   }
 }
+
+}  // namespace relalg

@@ -11,6 +11,8 @@
 #include "evaluator.h"
 #include "output_buffer.h"
 
+namespace relalg {
+
 class input_reader {
  public:
   // A reader that registers the input tables in `tables` and logs to `log`.
@@ -50,3 +52,5 @@ class input_reader {
   header_like_rows header_like;
   bool table_is_full = false;  // the last table has refused rows for want of room
 };
+
+}  // namespace relalg

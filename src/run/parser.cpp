@@ -5,6 +5,8 @@
 #include "query_run.h"
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 constexpr std::string_view k_line_end = "\r\n";
@@ -63,3 +65,5 @@ void Parser::writeresult(output_buffer& out) {
     out.put(k_line_end);
   }
 }
+
+}  // namespace relalg

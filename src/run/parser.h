@@ -13,6 +13,8 @@
 #include "input_reader.h"
 #include "output_buffer.h"
 
+namespace relalg {
+
 class Parser : public Database {
  public:
   // Performs the whole run: echoes the input with every line end written as CR LF, builds its
@@ -48,3 +50,5 @@ class Parser : public Database {
   std::optional<evaluator> evaluation;  // made once the query line is read
   const table* result_table = nullptr;
 };
+
+}  // namespace relalg

@@ -3,6 +3,8 @@
 
 #include "large_stack.h"
 
+namespace relalg {
+
 namespace {
 
 // Queries nested no deeper than this are evaluated on the calling thread's stack: 256 levels take
@@ -28,3 +30,5 @@ const table* evaluate_logged(evaluator& query_evaluator, diagnostic_log& log) {
   }
   return result;
 }
+
+}  // namespace relalg

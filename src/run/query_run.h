@@ -5,6 +5,10 @@
 #include "diagnostic.h"
 #include "evaluator.h"
 
+namespace relalg {
+
 // The result table of the query of `query_evaluator`, or null when the evaluation failed; the
 // fault (a query_error, or running out of memory) is then logged in `log`.
 const table* evaluate_logged(evaluator& query_evaluator, diagnostic_log& log);
+
+}  // namespace relalg

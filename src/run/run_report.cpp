@@ -1,6 +1,8 @@
 // Diagnostics for a person at a terminal.
 #include "run_report.h"
 
+namespace relalg {
+
 void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
                        std::string_view query) {
   for (const diagnostic& fault : log.all()) {
@@ -11,3 +13,5 @@ void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string
     err << format_diagnostic(summary, file, query) << '\n';
   }
 }
+
+}  // namespace relalg

@@ -8,6 +8,8 @@
 #include "display_text.h"
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 constexpr std::string_view k_style = R"(
@@ -208,3 +210,5 @@ void write_html_trace(std::ostream& out, const trace_recorder& trace, std::strin
               : std::string("none, the run failed"))
       << "</p>\n</body>\n</html>\n";
 }
+
+}  // namespace relalg

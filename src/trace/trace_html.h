@@ -9,7 +9,11 @@
 #include "diagnostic.h"
 #include "trace_recorder.h"
 
+namespace relalg {
+
 // Writes the page for a run of `input_name`, whose query line is `query` and whose result is table
 // `result` (-1 when the run failed), showing up to `rows` rows of each table.
 void write_html_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
                       std::string_view query, int result, const diagnostic_log& log, int rows);
+
+}  // namespace relalg

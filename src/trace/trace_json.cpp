@@ -4,6 +4,8 @@
 #include "display_text.h"
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 std::string type_of(const std::string& type) {
@@ -110,3 +112,5 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
   }
   out << "]}\n";
 }
+
+}  // namespace relalg

@@ -7,6 +7,8 @@
 #include "diagnostic.h"
 #include "trace_recorder.h"
 
+namespace relalg {
+
 struct json_trace_options {
   int rows = -1;  // rows listed per table; -1 for all
 };
@@ -19,3 +21,5 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
 
 // `text` as a JSON string, quotes included; each byte that is not valid UTF-8 becomes U+FFFD.
 std::string json_string(std::string_view text);
+
+}  // namespace relalg

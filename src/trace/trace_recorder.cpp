@@ -1,6 +1,8 @@
 // Building the trace from the run's events.
 #include "trace_recorder.h"
 
+namespace relalg {
+
 trace_recorder::trace_recorder() { open_calls.push_back(&root); }
 
 void trace_recorder::input_table(int index, const table& registered, int line) {
@@ -61,3 +63,5 @@ int trace_recorder::index_of(const table* registered) const {
   const auto found = indices.find(registered);
   return found == indices.end() ? -1 : found->second;
 }
+
+}  // namespace relalg

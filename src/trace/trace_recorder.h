@@ -10,6 +10,8 @@
 
 #include "run_observer.h"
 
+namespace relalg {
+
 // How a registered table came to be.
 struct traced_table {
   int index = 0;
@@ -71,3 +73,5 @@ class trace_recorder : public run_observer {
   std::vector<int> pending_operands;
   std::string pending_step;
 };
+
+}  // namespace relalg

@@ -3,6 +3,8 @@
 
 #include "table_printer.h"
 
+namespace relalg {
+
 namespace {
 
 // "#4". Built with += : GCC 12 warns falsely about "#" + std::string.
@@ -132,3 +134,5 @@ void write_text_trace(std::ostream& out, const trace_recorder& trace, std::strin
   writer.query(query);
   writer.result(result);
 }
+
+}  // namespace relalg

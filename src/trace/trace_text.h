@@ -7,6 +7,8 @@
 
 #include "trace_recorder.h"
 
+namespace relalg {
+
 struct text_trace_options {
   int rows = 0;         // rows printed under each table
   bool colour = false;  // ANSI colours for a terminal
@@ -16,3 +18,5 @@ struct text_trace_options {
 // (-1 when the run failed).
 void write_text_trace(std::ostream& out, const trace_recorder& trace, std::string_view query,
                       int result, const text_trace_options& options);
+
+}  // namespace relalg

@@ -6,6 +6,8 @@
 
 #include "fixtures.h"
 
+using namespace relalg;
+
 namespace {
 
 using lines = std::vector<std::string>;

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+using namespace relalg;
+
 namespace {
 
 TEST(TextToInt, ConvertsAsAtoiDoes) {

@@ -6,6 +6,8 @@
 #include "input_checks.h"
 #include "operand_faults.h"
 
+using namespace relalg;
+
 TEST(InputChecks, MalformedHeaderLinesAreNamedWithTheirFix) {
   const struct {
     const char* header;

@@ -4,6 +4,8 @@
 
 #include "run_fixtures.h"
 
+using namespace relalg;
+
 namespace {
 
 const std::string k_tables =

@@ -10,6 +10,8 @@
 #include "trace_recorder.h"
 #include "trace_text.h"
 
+using namespace relalg;
+
 namespace {
 
 const std::string k_tables =
