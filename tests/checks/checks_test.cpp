@@ -54,3 +54,42 @@ TEST(OperandFaults, OperatorsRefuseOperandsTheyCannotGiveAMeaningTo) {
   EXPECT_EQ(rename_fault(*one, names{"x", "y"})->message, "rename: 2 names for 1 attribute");
   EXPECT_FALSE(rename_fault(*one, names{"x"}));
 }
+
+TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
+  const struct {
+    const char* header;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"R(a int, b char(10))", {}},
+      {"R(a   int ,  b char(10))", {}},
+      {"R(a char(0))", {"attribute \"a char(0)\" has width 0: every value is stored as \"\""}},
+      {"R(a char(-1))",
+       {"attribute \"a char(-1)\" has a negative width: every value is kept whole"}},
+      {"R(a char(007))", {}},
+      {"R(a char(+7))", {"attribute \"a char(+7)\" has width 7: longer values are cut to it"}},
+      {"R(sid INT)",
+       {"attribute declaration \"sid INT\" is read as \"sid char(IN)\", which has width 0: every "
+        "value is stored as \"\""}},
+      {"R(a varchar(8))",
+       {"attribute declaration \"a varchar(8)\" is read as \"a char(8)\", which has width 8: "
+        "longer "
+        "values are cut to it"}},
+      {"R(a number int)",
+       {"attribute declaration \"a number int\" is read as \"a int\" (an int attribute)"}},
+      {"R(a int, b char(5)",
+       {"header line lacks a \")\": its last one is taken to end the attribute list, so the last "
+        "attribute is \"b char()\""}},
+      {"R(a int, b int",
+       {"header line does not end with \")\": its last character \"t\" is dropped, so the last "
+        "attribute is \"b char(i)\""}},
+      {"R(a int, a char(2))",
+       {"attribute name \"a\" is given twice: a condition or project naming it finds the first"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> found;
+    for (const auto& [kind, message] : header_warnings(c.header, read_header(c.header))) {
+      found.push_back(message);
+    }
+    EXPECT_EQ(found, c.warnings) << c.header;
+  }
+}
