@@ -17,7 +17,12 @@ SOURCES = $(wildcard src/*/*.h src/*/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp b
 
 all: build
 
+# The Debian packages a step needs, installed when missing (see tools/ensure_packages.sh).
+PACKAGES ?= build
+test test-sanitize: PACKAGES = test
+
 configure:
+	tools/ensure_packages.sh $(PACKAGES)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
 # The programs alone: no test is built.
@@ -41,6 +46,7 @@ uninstall:
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs rm -f
 
 test-sanitize:
+	tools/ensure_packages.sh $(PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRELALG_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
