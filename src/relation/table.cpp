@@ -172,12 +172,6 @@ std::string_view table::stored_form(int column, std::string_view text, int_digit
   return is_cut(column, text) ? text.substr(0, static_cast<size_t>(widths[column])) : text;
 }
 
-// True when char column `column` keeps only the first bytes of `text`.
-bool table::is_cut(int column, std::string_view text) const {
-  const int32_t width = widths[column];
-  return width >= 0 && text.size() > static_cast<size_t>(width);
-}
-
 void table::getvalue(int row, int column, row_texts& out) const {
   const colp& col = store().cols[column];
   if (col.intvector) {

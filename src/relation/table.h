@@ -202,7 +202,11 @@ class table {
   void note_changes(std::span<const std::string_view> values, size_t position,
                     std::vector<line_fault>& faults) const;
   bool store_values(std::span<const std::string_view> values);
-  bool is_cut(int column, std::string_view text) const;
+  // True when char column `column` keeps only the first bytes of `text`.
+  bool is_cut(int column, std::string_view text) const {
+    const int32_t width = widths[column];
+    return width >= 0 && text.size() > static_cast<size_t>(width);
+  }
   void push_text(size_t column, std::string_view text);
   table_full too_many_rows() const;
   table_full too_much_text(size_t column) const;
