@@ -9,7 +9,7 @@ BENCH_N ?= 1000000
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
-PROGRAMS = relalg relalg-trace
+PROGRAMS = relalg relalg-trace relalg-check
 SOURCES = $(wildcard src/*/*.h src/*/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
 .PHONY: all configure build run test test-sanitize install uninstall format format-check bench \

@@ -18,12 +18,9 @@ void write_table(std::ostream& out, const traced_table& entry, const character_c
                  int rows) {
   const table& t = *entry.registered;
   out << "{\"index\": " << entry.index << ", \"name\": " << json_string(t.getname())
-      << ", \"attributes\": [";
-  for (int i = 0; i < t.getnumofcols(); ++i) {
-    out << (i > 0 ? ", " : "") << "{\"name\": " << json_string(t.getattrnames()[i])
-        << ", \"type\": " << json_string(type_of(t.getattrtypes()[i])) << "}";
-  }
-  out << "], \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
+      << ", \"attributes\": ";
+  write_json_attributes(out, t.getattrnames(), t.getattrtypes());
+  out << ", \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
   const int shown = rows < 0 ? t.getnumofrows() : std::min(rows, t.getnumofrows());
   int_digits digits;
   for (int row = 0; row < shown; ++row) {
@@ -102,7 +99,23 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
   } else {
     out << "null";
   }
-  out << ",\n \"diagnostics\": [";
+  out << ",\n \"diagnostics\": ";
+  write_json_diagnostics(out, log, query);
+  out << "}\n";
+}
+
+void write_json_attributes(std::ostream& out, const std::vector<std::string>& names,
+                           const std::vector<std::string>& types) {
+  out << '[';
+  for (size_t i = 0; i < names.size(); ++i) {
+    out << (i > 0 ? ", " : "") << "{\"name\": " << json_string(names[i])
+        << ", \"type\": " << json_string(type_of(types[i])) << "}";
+  }
+  out << ']';
+}
+
+void write_json_diagnostics(std::ostream& out, const diagnostic_log& log, std::string_view query) {
+  out << '[';
   std::vector<diagnostic> all = log.all();
   const std::vector<diagnostic> summaries = log.summaries();
   all.insert(all.end(), summaries.begin(), summaries.end());
@@ -110,7 +123,7 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
     out << (i > 0 ? ",\n  " : "\n  ");
     write_diagnostic(out, all[i], query);
   }
-  out << "]}\n";
+  out << ']';
 }
 
 }  // namespace relalg

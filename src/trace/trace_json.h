@@ -2,7 +2,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostic.h"
 #include "trace_recorder.h"
@@ -18,6 +20,14 @@ struct json_trace_options {
 void write_json_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
                       std::string_view query, int result, const diagnostic_log& log,
                       const json_trace_options& options);
+
+// The attributes as a JSON list of {"name", "type"}, the type as a header line declares it.
+void write_json_attributes(std::ostream& out, const std::vector<std::string>& names,
+                           const std::vector<std::string>& types);
+
+// The errors and warnings of `log`, then the counts of warnings not kept, as a JSON list of
+// {"severity", "line", "column", "message"}; columns of `query` count characters.
+void write_json_diagnostics(std::ostream& out, const diagnostic_log& log, std::string_view query);
 
 // `text` as a JSON string, quotes included; each byte that is not valid UTF-8 becomes U+FFFD.
 std::string json_string(std::string_view text);

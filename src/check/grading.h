@@ -1,0 +1,52 @@
+// The verdict on one answer: its query against the reference's over every database given, then,
+// when none tells them apart, over generated ones; a difference is shrunk to a counterexample.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_database.h"
+#include "database_search.h"
+#include "query_pair.h"
+#include "shrink.h"
+
+namespace relalg {
+
+enum class verdict { right, wrong, names, error };
+
+// "right", "wrong", "names", "error".
+const char* verdict_name(verdict kind);
+
+// A counterexample with both results on it.
+struct found_difference {
+  check_database tables;  // the rows kept; `source` names the database they come from
+  counterexample shrunk;
+  pair_outcome outcome;
+};
+
+struct graded_answer {
+  std::string file;
+  std::string query;  // the answer's query; "" when it could not be read
+  verdict kind = verdict::right;
+  std::string reason;
+  std::optional<found_difference> difference;
+  diagnostic_log diagnostics;  // the answer's errors and warnings, over the first database
+  long searched = 0;           // the generated databases tried
+};
+
+struct grading_options {
+  search_limits search;
+  shrink_limits shrink;
+  bool warnings_fail = false;
+};
+
+// Grades the answer `query` of `file` against `reference` over `databases` (the reference's
+// first), which the reference's query evaluates over without error.
+graded_answer grade(const std::vector<check_database>& databases, const std::string& reference,
+                    std::string file, std::string query, const grading_options& options);
+
+// An answer that cannot be graded: `file` is unreadable or holds no query.
+graded_answer ungraded(std::string file, std::string reason);
+
+}  // namespace relalg

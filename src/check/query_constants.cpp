@@ -1,0 +1,47 @@
+// Reading comparison operands out of a query's text, without evaluating it.
+#include "query_constants.h"
+
+#include <algorithm>
+
+#include "header_syntax.h"
+
+namespace relalg {
+
+namespace {
+
+constexpr std::string_view k_comparisons[] = {"EQ(", "NEQ(", "LT(", "LTE(", "GT(", "GTE("};
+
+// True when a comparison's name ends just before the "(" at `open`.
+bool comparison_before(std::string_view query, size_t open) {
+  for (std::string_view name : k_comparisons) {
+    const size_t length = name.size() - 1;
+    if (open < length || query.substr(open - length, length) != name.substr(0, length)) continue;
+    const size_t start = open - length;
+    const bool alone =
+        start == 0 || query[start - 1] == ' ' || query[start - 1] == ',' || query[start - 1] == '(';
+    if (alone) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> comparison_operands(std::string_view query) {
+  std::vector<std::string> operands;
+  for (size_t open = query.find('('); open != std::string_view::npos;
+       open = query.find('(', open + 1)) {
+    if (!comparison_before(query, open)) continue;
+    const size_t close = query.find_first_of("()", open + 1);
+    if (close == std::string_view::npos || query[close] != ')') continue;
+    std::vector<std::string_view> pieces;
+    split_values(query.substr(open + 1, close - open - 1), pieces);
+    for (std::string_view piece : pieces) {
+      if (std::find(operands.begin(), operands.end(), piece) == operands.end()) {
+        operands.emplace_back(piece);
+      }
+    }
+  }
+  return operands;
+}
+
+}  // namespace relalg

@@ -1,0 +1,14 @@
+// The operands of the comparisons in a query's text, for generating values that matter to it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relalg {
+
+// The operands of each EQ, NEQ, LT, LTE, GT and GTE call in `query`, trimmed, without repeats, in
+// order of appearance: constants and attribute names alike.
+std::vector<std::string> comparison_operands(std::string_view query);
+
+}  // namespace relalg

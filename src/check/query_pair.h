@@ -1,0 +1,55 @@
+// The reference query and an answer's query evaluated over the same tables, and their results
+// compared: same attribute types in the same order and the same set of rows, as printed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check_database.h"
+#include "relalg.h"
+
+namespace relalg {
+
+enum class result_match {
+  same,            // same types, rows and attribute names
+  other_names,     // same types and rows, other attribute names
+  differ,          // other types or other rows
+  answer_fails,    // the answer's query has an error
+  reference_fails  // the reference's query has an error
+};
+
+struct pair_outcome {
+  result_match match = result_match::same;
+  query_result reference;
+  query_result answer;
+};
+
+// The rows of a result as a sorted set.
+std::vector<std::vector<std::string>> row_set(const query_result& result);
+
+// How the answer's result compares with the reference's.
+result_match match_of(const query_result& reference, const query_result& answer);
+
+class query_pair {
+ public:
+  query_pair(std::string reference, std::string answer)
+      : reference_query(std::move(reference)), answer_query(std::move(answer)) {}
+
+  const std::string& reference() const { return reference_query; }
+  const std::string& answer() const { return answer_query; }
+
+  // Both queries over the tables of `db` (only the rows of `choice`, when given).
+  pair_outcome compare(const check_database& db, const row_choice* choice = nullptr) const;
+  // True when the results over the rows `choice` of `db` differ in types or rows.
+  bool differ(const check_database& db, const row_choice& choice) const;
+  // How many databases compare() has evaluated both queries over.
+  long evaluations() const { return evaluated; }
+
+ private:
+  std::string reference_query;
+  std::string answer_query;
+  mutable long evaluated = 0;
+};
+
+}  // namespace relalg
