@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "check_report.h"
 #include "grading.h"
@@ -15,12 +16,12 @@ namespace {
 
 constexpr char k_program[] = "relalg-check: ";
 
-// The text of the file at `path`; "" with the reason in `problem` when it cannot be read.
-std::string read_text(const std::string& path, std::string& problem) {
+// The text of the file at `path`; nothing, with the reason in `problem`, when it cannot be read.
+std::optional<std::string> read_text(const std::string& path, std::string& problem) {
   file_bytes bytes;
   if (const int error = read_file(path.c_str(), bytes)) {
     problem = std::string("cannot read it: ") + std::strerror(error);
-    return "";
+    return std::nullopt;
   }
   return std::string(bytes.text());
 }
@@ -32,62 +33,57 @@ std::string first_line(const std::string& text) {
   return line;
 }
 
-// The reference's query and the databases to compare over: the reference's tables, then those
-// of each --db file. False after printing why they cannot be used.
-bool read_databases(const check_options& options, std::string& reference,
-                    std::vector<check_database>& databases, std::ostream& err) {
-  std::vector<std::string> files = {options.reference};
-  files.insert(files.end(), options.databases.begin(), options.databases.end());
-  for (const std::string& file : files) {
-    std::string problem;
-    const std::string text = read_text(file, problem);
-    if (!problem.empty()) {
-      err << k_program << file << ": " << problem << '\n';
-      return false;
-    }
-    const loaded_tables tables(text, file);
-    if (tables.load_diagnostics().has_errors()) {
-      loaded_tables::print_diagnostics(err, tables.load_diagnostics(), file, tables.query_line());
-      return false;
-    }
-    if (databases.empty()) reference = std::string(tables.query_line());
-    databases.push_back(read_database(tables, file));
-    const std::string mismatch = schema_mismatch(databases.front(), databases.back());
-    if (!mismatch.empty()) {
-      err << k_program << file << ": its tables do not match the reference's: " << mismatch << '\n';
-      return false;
-    }
-  }
-  if (!reference.empty()) return true;
-  err << k_program << options.reference << ": line 1 is empty: it must hold the reference query\n";
-  return false;
-}
+// The reference's query and the databases to compare over.
+struct reference_setup {
+  std::string file;
+  std::string query;
+  std::vector<given_database> databases;
+};
 
-// True when the reference's query evaluates without error over every database; else prints its
-// diagnostics.
-bool reference_runs(const std::string& reference, const std::vector<check_database>& databases,
-                    const std::string& file, std::ostream& err) {
-  for (const check_database& db : databases) {
-    loaded_tables tables(input_text(db, ""), db.source);
-    const query_result result = tables.evaluate(reference);
-    if (!result.ok) {
-      loaded_tables::print_diagnostics(err, result.diagnostics, file, reference);
-      err << k_program << file << ": the reference query fails on " << db.source << '\n';
-      return false;
-    }
+// Adds the database of `file`, with the reference's result over it; the first is the
+// reference's own file, which gives the query. False after printing why it cannot be used.
+bool add_database(const std::string& file, reference_setup& setup, std::ostream& err) {
+  std::string problem;
+  const std::optional<std::string> text = read_text(file, problem);
+  if (!text) {
+    err << k_program << file << ": " << problem << '\n';
+    return false;
   }
+  auto tables = std::make_unique<loaded_tables>(*text, file);
+  if (tables->load_diagnostics().has_errors()) {
+    loaded_tables::print_diagnostics(err, tables->load_diagnostics(), file, tables->query_line());
+    return false;
+  }
+  if (setup.databases.empty()) setup.query = std::string(tables->query_line());
+  if (setup.query.empty()) {
+    err << k_program << file << ": line 1 is empty: it must hold the reference query\n";
+    return false;
+  }
+  check_database rows = read_database(*tables, file);
+  const std::string mismatch =
+      setup.databases.empty() ? "" : schema_mismatch(setup.databases.front().rows, rows);
+  if (!mismatch.empty()) {
+    err << k_program << file << ": its tables do not match the reference's: " << mismatch << '\n';
+    return false;
+  }
+  query_result result = tables->evaluate(setup.query);
+  if (!result.ok) {
+    loaded_tables::print_diagnostics(err, result.diagnostics, setup.file, setup.query);
+    err << k_program << setup.file << ": the reference query fails on " << file << '\n';
+    return false;
+  }
+  setup.databases.push_back({std::move(rows), std::move(tables), std::move(result)});
   return true;
 }
 
-graded_answer grade_file(const std::string& file, const std::string& reference,
-                         const std::vector<check_database>& databases,
+graded_answer grade_file(const std::string& file, reference_setup& setup,
                          const grading_options& grading) {
   std::string problem;
-  const std::string text = read_text(file, problem);
-  if (!problem.empty()) return ungraded(file, problem);
-  std::string query = first_line(text);
+  const std::optional<std::string> text = read_text(file, problem);
+  if (!text) return ungraded(file, problem);
+  std::string query = first_line(*text);
   if (query.empty()) return ungraded(file, "line 1 is empty: it must hold the answer's query");
-  return grade(databases, reference, file, std::move(query), grading);
+  return grade(setup.databases, setup.query, file, std::move(query), grading);
 }
 
 // Writes the counterexample of each wrong answer into the --out folder; false after printing
@@ -115,11 +111,10 @@ bool write_counterexamples(const std::string& folder, const std::vector<graded_a
 }  // namespace
 
 int run_check(const check_options& options, std::ostream& out, std::ostream& err) {
-  std::string reference;
-  std::vector<check_database> databases;
-  if (!read_databases(options, reference, databases, err) ||
-      !reference_runs(reference, databases, options.reference, err)) {
-    return 2;
+  reference_setup setup{options.reference, "", {}};
+  if (!add_database(options.reference, setup, err)) return 2;
+  for (const std::string& file : options.databases) {
+    if (!add_database(file, setup, err)) return 2;
   }
   grading_options grading;
   grading.search.seconds = options.search_seconds;
@@ -127,7 +122,7 @@ int run_check(const check_options& options, std::ostream& out, std::ostream& err
   std::vector<graded_answer> graded;
   bool all_right = true;
   for (const std::string& file : options.answers) {
-    graded_answer& answer = graded.emplace_back(grade_file(file, reference, databases, grading));
+    graded_answer& answer = graded.emplace_back(grade_file(file, setup, grading));
     if (answer.kind == verdict::error && answer.query.empty()) {
       err << k_program << answer.file << ": " << answer.reason << '\n';
     } else {
@@ -137,7 +132,7 @@ int run_check(const check_options& options, std::ostream& out, std::ostream& err
                               (answer.kind == verdict::names && !options.names_wrong));
   }
   if (options.json) {
-    write_json_report(out, options.reference, reference, graded);
+    write_json_report(out, setup.file, setup.query, graded);
   } else {
     write_text_report(out, graded);
   }

@@ -62,11 +62,12 @@ std::string difference_reason(const found_difference& found) {
   return reason + count_of(missing, "row") + " missing, " + count_of(extra, "row") + " too many";
 }
 
-// The answer found wrong on `db`: its counterexample, shrunk.
+// The answer found wrong on `db`, where the results are those of `outcome`: its counterexample,
+// shrunk.
 void mark_wrong(graded_answer& graded, const check_database& db, const query_pair& pair,
-                const shrink_limits& limits) {
+                const pair_outcome& outcome, const shrink_limits& limits) {
   found_difference found;
-  found.shrunk = shrink(db, pair, limits);
+  found.shrunk = shrink(db, pair, outcome, limits);
   found.tables = db.only(found.shrunk.rows);
   found.outcome = pair.compare(found.tables);
   graded.kind = verdict::wrong;
@@ -90,16 +91,19 @@ const char* verdict_name(verdict kind) {
   return "";
 }
 
-graded_answer grade(const std::vector<check_database>& databases, const std::string& reference,
+graded_answer grade(std::vector<given_database>& databases, const std::string& reference,
                     std::string file, std::string query, const grading_options& options) {
   graded_answer graded;
   graded.file = std::move(file);
   graded.query = std::move(query);
   const query_pair pair(reference, graded.query);
   std::string names_reason;
-  for (const check_database& db : databases) {
-    pair_outcome outcome = pair.compare(db);
-    if (&db == &databases.front()) graded.diagnostics = outcome.answer.diagnostics;
+  for (given_database& given : databases) {
+    const check_database& db = given.rows;
+    pair_outcome outcome{result_match::same, given.reference_result,
+                         given.tables->evaluate(graded.query)};
+    outcome.match = match_of(outcome.reference, outcome.answer);
+    if (&given == &databases.front()) graded.diagnostics = outcome.answer.diagnostics;
     if (outcome.match == result_match::answer_fails) {
       graded.diagnostics = std::move(outcome.answer.diagnostics);
       graded.kind = verdict::error;
@@ -113,7 +117,7 @@ graded_answer grade(const std::vector<check_database>& databases, const std::str
       return graded;
     }
     if (outcome.match == result_match::differ) {
-      mark_wrong(graded, db, pair, options.shrink);
+      mark_wrong(graded, db, pair, outcome, options.shrink);
       return graded;
     }
     if (outcome.match == result_match::other_names && names_reason.empty()) {
@@ -123,10 +127,10 @@ graded_answer grade(const std::vector<check_database>& databases, const std::str
     }
   }
   const search_outcome searched =
-      search_databases(databases.front(), pair, operands_of(pair), options.search);
+      search_databases(databases.front().rows, pair, operands_of(pair), options.search);
   graded.searched = searched.tried;
   if (searched.found) {
-    mark_wrong(graded, searched.database, pair, options.shrink);
+    mark_wrong(graded, searched.database, pair, pair.compare(searched.database), options.shrink);
     return graded;
   }
   graded.kind = names_reason.empty() ? verdict::right : verdict::names;

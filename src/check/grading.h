@@ -2,6 +2,7 @@
 // when none tells them apart, over generated ones; a difference is shrunk to a counterexample.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,17 @@ struct grading_options {
   bool warnings_fail = false;
 };
 
+// A database given on the command line: its rows, its tables loaded once, and the reference's
+// result over them, which has no error.
+struct given_database {
+  check_database rows;
+  std::unique_ptr<loaded_tables> tables;
+  query_result reference_result;
+};
+
 // Grades the answer `query` of `file` against `reference` over `databases` (the reference's
-// first), which the reference's query evaluates over without error.
-graded_answer grade(const std::vector<check_database>& databases, const std::string& reference,
+// first).
+graded_answer grade(std::vector<given_database>& databases, const std::string& reference,
                     std::string file, std::string query, const grading_options& options);
 
 // An answer that cannot be graded: `file` is unreadable or holds no query.

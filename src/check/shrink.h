@@ -20,12 +20,14 @@ struct counterexample {
   int lower_bound = 0;
 };
 
-// The rows of `db`, on which the results of `pair` differ, shrunk to a counterexample: chunks of
+// The rows of `db`, on which the results of `pair` differ as `outcome` shows, shrunk to a
+// counterexample. It starts from the rows that hold a value of a row found in one result only
+// (or those and the rows sharing a value with them), when the results differ on those; chunks of
 // rows, then single rows, are dropped while the results still differ, which leaves a set from
-// which no single row can go; the choices of fewer rows of the whole database are then checked
+// which no single row can go. The choices of fewer rows of the whole database are then checked
 // by increasing size, within the limit, since dropping one row at a time can miss a smaller set
 // (minus and NOT make a result shrink as tables grow).
-counterexample shrink(const check_database& db, const query_pair& pair,
+counterexample shrink(const check_database& db, const query_pair& pair, const pair_outcome& outcome,
                       const shrink_limits& limits);
 
 }  // namespace relalg
