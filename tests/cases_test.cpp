@@ -10,7 +10,10 @@
 //                 need vast address ranges)
 //   stack_limit   a stack size limit in KiB for the run
 //   pipe_input    (empty) the input file reaches the program through a pipe on standard input
-//   program       "relalg-trace" to run that program instead of relalg
+//   program       "relalg-trace" or "relalg-check" to run that program instead of relalg
+//   files/        files copied into the folder the program runs in, beside the input file (the
+//                 answer files and databases of relalg-check)
+//   written/      files the run must write, by their path in that folder, with these exact bytes
 //   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
@@ -126,9 +129,15 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
       {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
   };
 
-  const bool trace =
-      fs::exists(folder / "program") && read_bytes(folder / "program").starts_with("relalg-trace");
-  args.push_back(trace ? RELALG_TRACE_BINARY : RELALG_BINARY);
+  const std::string program =
+      fs::exists(folder / "program") ? read_bytes(folder / "program") : "relalg";
+  if (program.starts_with("relalg-trace")) {
+    args.push_back(RELALG_TRACE_BINARY);
+  } else if (program.starts_with("relalg-check")) {
+    args.push_back(RELALG_CHECK_BINARY);
+  } else {
+    args.push_back(RELALG_BINARY);
+  }
   std::istringstream words(words_text);
   for (std::string word; words >> word;) {
     for (const auto& [place, path] : places) {
@@ -159,6 +168,8 @@ TEST_P(Case, BehavesAsExpected) {
     fs::create_hard_link(input, tmp / "hardlink");
   }
 
+  if (fs::exists(folder / "files")) fs::copy(folder / "files", tmp);
+
   const int status = run_process(case_args(folder, tmp), tmp, tmp / "stdout", tmp / "stderr");
 
   const std::string errors = read_bytes(tmp / "stderr");
@@ -185,6 +196,14 @@ TEST_P(Case, BehavesAsExpected) {
   }
   if (fs::exists(input)) {
     EXPECT_EQ(read_bytes(input), input_bytes) << "the input file changed";
+  }
+  if (fs::exists(folder / "written")) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "written")) {
+      if (!entry.is_regular_file()) continue;
+      const fs::path place = tmp / fs::relative(entry.path(), folder / "written");
+      EXPECT_TRUE(fs::exists(place)) << place << " was not written";
+      EXPECT_EQ(read_bytes(place), read_bytes(entry.path())) << place;
+    }
   }
   fs::remove_all(tmp);
 }
