@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "query_constants.h"
+#include "shrink_start.h"
 #include "text.h"
 
 namespace relalg {
@@ -67,7 +68,9 @@ std::string difference_reason(const found_difference& found) {
 void mark_wrong(graded_answer& graded, const check_database& db, const query_pair& pair,
                 const pair_outcome& outcome, const shrink_limits& limits) {
   found_difference found;
-  found.shrunk = shrink(db, pair, outcome, limits);
+  found.shrunk = shrink(
+      db.row_count(), start_rows(db, pair, outcome),
+      [&](const row_choice& rows) { return pair.differ(db, rows); }, limits);
   found.tables = db.only(found.shrunk.rows);
   found.outcome = pair.compare(found.tables);
   graded.kind = verdict::wrong;

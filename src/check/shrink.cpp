@@ -3,66 +3,19 @@
 #include "shrink.h"
 
 #include <algorithm>
-#include <iterator>
-#include <set>
 
 namespace relalg {
 
 namespace {
 
-// The rows of `db` that hold one of `values`.
-row_choice rows_holding(const check_database& db, const std::set<std::string>& values) {
-  row_choice holding;
-  for (int row = 0; row < db.row_count(); ++row) {
-    const auto [table, within] = db.locate(row);
-    for (const std::string& value : db.tables[table].rows[within]) {
-      if (values.contains(value)) {
-        holding.push_back(row);
-        break;
-      }
-    }
-  }
-  return holding;
-}
-
-// A row that one result of `outcome` has and the other lacks.
-std::vector<std::string> witness(const pair_outcome& outcome) {
-  const auto reference = row_set(outcome.reference);
-  const auto answer = row_set(outcome.answer);
-  std::vector<std::vector<std::string>> only;
-  std::set_symmetric_difference(reference.begin(), reference.end(), answer.begin(), answer.end(),
-                                std::back_inserter(only));
-  return only.empty() ? std::vector<std::string>{} : only.front();
-}
-
-// Where shrinking starts: no rows when the results differ on those (other attribute types), the
-// rows that hold a value of a witness row, or those and the rows that share a value with them,
-// the first on which the results differ, while they are fewer than half the rows; else all.
-row_choice start_rows(const check_database& db, const query_pair& pair,
-                      const pair_outcome& outcome) {
-  if (pair.differ(db, {})) return {};
-  const std::vector<std::string> row = witness(outcome);
-  std::set<std::string> values(row.begin(), row.end());
-  for (int hop = 0; hop < 2; ++hop) {
-    const row_choice holding = rows_holding(db, values);
-    if (holding.size() * 2 > static_cast<size_t>(db.row_count())) break;
-    if (pair.differ(db, holding)) return holding;
-    for (int held : holding) {
-      const auto [table, within] = db.locate(held);
-      values.insert(db.tables[table].rows[within].begin(), db.tables[table].rows[within].end());
-    }
-  }
-  return db.all_rows();
-}
-
 // Drops chunks of `size` rows from `rows` while the results still differ; true when any went.
-bool drop_chunks(const check_database& db, const query_pair& pair, row_choice& rows, size_t size) {
+bool drop_chunks(const differs& differ, row_choice& rows, size_t size) {
   bool dropped = false;
   for (size_t at = 0; at < rows.size();) {
     row_choice fewer(rows.begin(), rows.begin() + static_cast<long>(at));
     fewer.insert(fewer.end(), rows.begin() + static_cast<long>(std::min(rows.size(), at + size)),
                  rows.end());
-    if (pair.differ(db, fewer)) {
+    if (differ(fewer)) {
       rows = std::move(fewer);
       dropped = true;
     } else {
@@ -73,9 +26,9 @@ bool drop_chunks(const check_database& db, const query_pair& pair, row_choice& r
 }
 
 // `rows` shrunk until no single row can be dropped.
-row_choice one_minimal(const check_database& db, const query_pair& pair, row_choice rows) {
-  for (size_t size = rows.size() / 2; size > 1; size /= 2) drop_chunks(db, pair, rows, size);
-  while (drop_chunks(db, pair, rows, 1)) {
+row_choice one_minimal(const differs& differ, row_choice rows) {
+  for (size_t size = rows.size() / 2; size > 1; size /= 2) drop_chunks(differ, rows, size);
+  while (drop_chunks(differ, rows, 1)) {
   }
   return rows;
 }
@@ -101,31 +54,32 @@ bool next_choice(row_choice& chosen, int n) {
   return true;
 }
 
-// The first choice of `size` rows of `db` on which the results differ; empty `found` when none.
-bool find_of_size(const check_database& db, const query_pair& pair, int size, row_choice& found) {
+// The first choice of `size` of the rows 0 to `count` - 1 on which the results differ, into
+// `found`; false when there is none.
+bool find_of_size(int count, const differs& differ, int size, row_choice& found) {
   row_choice chosen(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) chosen[i] = i;
   do {
-    if (pair.differ(db, chosen)) {
+    if (differ(chosen)) {
       found = chosen;
       return true;
     }
-  } while (next_choice(chosen, db.row_count()));
+  } while (next_choice(chosen, count));
   return false;
 }
 
 }  // namespace
 
-counterexample shrink(const check_database& db, const query_pair& pair, const pair_outcome& outcome,
+counterexample shrink(int count, row_choice start, const differs& differ,
                       const shrink_limits& limits) {
-  counterexample found{one_minimal(db, pair, start_rows(db, pair, outcome)), false, 0};
+  counterexample found{one_minimal(differ, std::move(start)), false, 0};
   long budget = limits.proof_evaluations;
   for (int size = 0; size < static_cast<int>(found.rows.size()); ++size) {
-    const long needed = choices(db.row_count(), size, budget);
+    const long needed = choices(count, size, budget);
     if (needed > budget) return found;
     budget -= needed;
     row_choice smaller;
-    if (find_of_size(db, pair, size, smaller)) {
+    if (find_of_size(count, differ, size, smaller)) {
       return {smaller, true, size};
     }
     found.lower_bound = size + 1;

@@ -2,8 +2,9 @@
 // found, and proving, when the subsets to check are few enough, that none has fewer.
 #pragma once
 
+#include <functional>
+
 #include "check_database.h"
-#include "query_pair.h"
 
 namespace relalg {
 
@@ -20,14 +21,15 @@ struct counterexample {
   int lower_bound = 0;
 };
 
-// The rows of `db`, on which the results of `pair` differ as `outcome` shows, shrunk to a
-// counterexample. It starts from the rows that hold a value of a row found in one result only
-// (or those and the rows sharing a value with them), when the results differ on those; chunks of
-// rows, then single rows, are dropped while the results still differ, which leaves a set from
-// which no single row can go. The choices of fewer rows of the whole database are then checked
-// by increasing size, within the limit, since dropping one row at a time can miss a smaller set
-// (minus and NOT make a result shrink as tables grow).
-counterexample shrink(const check_database& db, const query_pair& pair, const pair_outcome& outcome,
+// Which choices of rows tell the queries apart.
+using differs = std::function<bool(const row_choice&)>;
+
+// Shrinks `start`, a choice of the rows 0 to `count` - 1 on which `differ` holds, to a
+// counterexample: chunks of rows, then single rows, are dropped while it still holds, which
+// leaves a set from which no single row can go. The choices of fewer rows of all `count` are
+// then checked by increasing size, within the limit, since dropping one row at a time can miss a
+// smaller set (minus and NOT make a result shrink as tables grow).
+counterexample shrink(int count, row_choice start, const differs& differ,
                       const shrink_limits& limits);
 
 }  // namespace relalg

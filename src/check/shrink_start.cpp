@@ -1,0 +1,56 @@
+// The rows that matter to a difference: those holding the values of a witness row.
+#include "shrink_start.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+namespace relalg {
+
+namespace {
+
+// The rows of `db` that hold one of `values`.
+row_choice rows_holding(const check_database& db, const std::set<std::string>& values) {
+  row_choice holding;
+  for (int row = 0; row < db.row_count(); ++row) {
+    const auto [table, within] = db.locate(row);
+    for (const std::string& value : db.tables[table].rows[within]) {
+      if (values.contains(value)) {
+        holding.push_back(row);
+        break;
+      }
+    }
+  }
+  return holding;
+}
+
+// A row that one result of `outcome` has and the other lacks.
+std::vector<std::string> witness(const pair_outcome& outcome) {
+  const auto reference = row_set(outcome.reference);
+  const auto answer = row_set(outcome.answer);
+  std::vector<std::vector<std::string>> only;
+  std::set_symmetric_difference(reference.begin(), reference.end(), answer.begin(), answer.end(),
+                                std::back_inserter(only));
+  return only.empty() ? std::vector<std::string>{} : only.front();
+}
+
+}  // namespace
+
+row_choice start_rows(const check_database& db, const query_pair& pair,
+                      const pair_outcome& outcome) {
+  if (pair.differ(db, {})) return {};
+  const std::vector<std::string> row = witness(outcome);
+  std::set<std::string> values(row.begin(), row.end());
+  for (int hop = 0; hop < 2; ++hop) {
+    const row_choice holding = rows_holding(db, values);
+    if (holding.size() * 2 > static_cast<size_t>(db.row_count())) break;
+    if (pair.differ(db, holding)) return holding;
+    for (int held : holding) {
+      const auto [table, within] = db.locate(held);
+      values.insert(db.tables[table].rows[within].begin(), db.tables[table].rows[within].end());
+    }
+  }
+  return db.all_rows();
+}
+
+}  // namespace relalg

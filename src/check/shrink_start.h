@@ -1,0 +1,17 @@
+// Where shrinking a database on which two queries differ starts: the rows that matter, found
+// from a row that one result has and the other lacks.
+#pragma once
+
+#include "check_database.h"
+#include "query_pair.h"
+
+namespace relalg {
+
+// No rows when the results differ on those (other attribute types); else the rows of `db` that
+// hold a value of a witness row of `outcome` (a row in one result only), or those and the rows
+// that share a value with them: the first on which the results differ, while they are fewer than
+// half the rows; else all rows.
+row_choice start_rows(const check_database& db, const query_pair& pair,
+                      const pair_outcome& outcome);
+
+}  // namespace relalg
