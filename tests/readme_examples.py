@@ -1,9 +1,11 @@
 """Runs the examples of README.md through relalg: the example input against the output shown
 after it, every query of the query-language tables against the rows its table gives, and the
 worked example of table indices, each of which must run cleanly (exit status 0, no warning); and
-the text tree of relalg-trace against the one shown.
+the text tree of relalg-trace against the one shown; and the grading example of relalg-check against
+the report shown (the count of generated databases aside, which depends on the machine's speed).
 
-    python3 readme_examples.py --relalg build/relalg --trace build/relalg-trace --readme README.md
+    python3 readme_examples.py --relalg build/relalg --trace build/relalg-trace \
+        --check build/relalg-check --readme README.md
 """
 import argparse
 import os
@@ -52,14 +54,38 @@ def query_rows(readme):
             yield query, cells[-1]
 
 
+def check_example(check, readme):
+    """A problem with relalg-check's report on the README's grading example, or None."""
+    reference = block_after(readme, '<!-- check reference -->')
+    marker = re.search(r'<!-- check example: ([^>]*) -->', readme)
+    shown = block_after(readme, marker.group(0))
+    answers = [item.strip().split(' ', 1) for item in marker.group(1).split('|')]
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'reference.txt'), 'w') as f:
+            f.write(reference)
+        for name, query in answers:
+            with open(os.path.join(folder, name), 'w') as f:
+                f.write(query + '\n')
+        done = subprocess.run([check, 'reference.txt'] + [name for name, _ in answers], cwd=folder,
+                              capture_output=True)
+    generated = re.compile(r'\d+ generated')
+    report = generated.sub('N generated', done.stdout.decode('utf-8'))
+    if (report, done.returncode) != (generated.sub('N generated', shown), 1):
+        return 'relalg-check gives %r (status %d), the README shows %r' % (report, done.returncode,
+                                                                           shown)
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
     parser.add_argument('--trace', required=True)
+    parser.add_argument('--check', required=True)
     parser.add_argument('--readme', required=True)
     options = parser.parse_args()
     options.relalg = os.path.abspath(options.relalg)
     options.trace = os.path.abspath(options.trace)
+    options.check = os.path.abspath(options.check)
     with open(options.readme, encoding='utf-8') as f:
         readme = f.read()
     failures, checked = [], 0
@@ -88,6 +114,10 @@ def main():
     checked += 1
     if done.stdout.decode('utf-8') != shown:
         failures.append('relalg-trace gives %r, the README shows %r' % (done.stdout.decode(), shown))
+    checked += 1
+    problem = check_example(options.check, readme)
+    if problem:
+        failures.append(problem)
     for failure in failures:
         print(failure)
     print('%d passed, %d failed' % (checked - len(failures), len(failures)))
