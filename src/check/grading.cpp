@@ -2,10 +2,13 @@
 #include "grading.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "choice_shapes.h"
 #include "query_constants.h"
 #include "shrink_start.h"
 #include "text.h"
+#include "value_conversions.h"
 
 namespace relalg {
 
@@ -26,13 +29,25 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// The comparison operands of both queries.
-std::vector<std::string> operands_of(const query_pair& pair) {
-  std::vector<std::string> operands = comparison_operands(pair.reference());
-  for (std::string& operand : comparison_operands(pair.answer())) {
+// The comparison operands of both queries; `complete` tells whether all were read.
+std::vector<std::string> operands_of(const query_pair& pair, bool& complete) {
+  bool answer_complete = true;
+  std::vector<std::string> operands = comparison_operands(pair.reference(), complete);
+  for (std::string& operand : comparison_operands(pair.answer(), answer_complete)) {
     operands.push_back(std::move(operand));
   }
+  complete = complete && answer_complete;
   return operands;
+}
+
+// The shapes of choices of rows of `db` for the queries of `pair`; none when the operands could
+// not all be read or values may be cut.
+shape_of shapes_of(const check_database& db, const query_pair& pair) {
+  bool complete = true;
+  auto shapes = std::make_shared<choice_shapes>(
+      db, operands_of(pair, complete), narrowest_cut(db, {pair.reference(), pair.answer()}));
+  if (!complete || !shapes->usable()) return {};
+  return [shapes](const row_choice& rows) { return shapes->key(rows); };
 }
 
 // The reason of a wrong answer: what differs, on how many rows, and whether that is smallest.
@@ -70,7 +85,7 @@ void mark_wrong(graded_answer& graded, const check_database& db, const query_pai
   found_difference found;
   found.shrunk = shrink(
       db.row_count(), start_rows(db, pair, outcome),
-      [&](const row_choice& rows) { return pair.differ(db, rows); }, limits);
+      [&](const row_choice& rows) { return pair.differ(db, rows); }, limits, shapes_of(db, pair));
   found.tables = db.only(found.shrunk.rows);
   found.outcome = pair.compare(found.tables);
   graded.kind = verdict::wrong;
@@ -129,8 +144,9 @@ graded_answer grade(std::vector<given_database>& databases, const std::string& r
                      joined(outcome.reference.attribute_names) + "); ";
     }
   }
+  bool complete = true;
   const search_outcome searched =
-      search_databases(databases.front().rows, pair, operands_of(pair), options.search);
+      search_databases(databases.front().rows, pair, operands_of(pair, complete), options.search);
   graded.searched = searched.tried;
   if (searched.found) {
     mark_wrong(graded, searched.database, pair, pair.compare(searched.database), options.shrink);

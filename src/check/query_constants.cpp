@@ -9,14 +9,13 @@ namespace relalg {
 
 namespace {
 
-constexpr std::string_view k_comparisons[] = {"EQ(", "NEQ(", "LT(", "LTE(", "GT(", "GTE("};
+constexpr std::string_view k_comparisons[] = {"EQ", "NEQ", "LT", "LTE", "GT", "GTE"};
 
-// True when a comparison's name ends just before the "(" at `open`.
+// True when a comparison's name ends just before the "(" at `open`, as a whole word.
 bool comparison_before(std::string_view query, size_t open) {
   for (std::string_view name : k_comparisons) {
-    const size_t length = name.size() - 1;
-    if (open < length || query.substr(open - length, length) != name.substr(0, length)) continue;
-    const size_t start = open - length;
+    if (open < name.size() || query.substr(open - name.size(), name.size()) != name) continue;
+    const size_t start = open - name.size();
     const bool alone =
         start == 0 || query[start - 1] == ' ' || query[start - 1] == ',' || query[start - 1] == '(';
     if (alone) return true;
@@ -26,13 +25,17 @@ bool comparison_before(std::string_view query, size_t open) {
 
 }  // namespace
 
-std::vector<std::string> comparison_operands(std::string_view query) {
+std::vector<std::string> comparison_operands(std::string_view query, bool& complete) {
   std::vector<std::string> operands;
+  complete = true;
   for (size_t open = query.find('('); open != std::string_view::npos;
        open = query.find('(', open + 1)) {
     if (!comparison_before(query, open)) continue;
     const size_t close = query.find_first_of("()", open + 1);
-    if (close == std::string_view::npos || query[close] != ')') continue;
+    if (close == std::string_view::npos || query[close] != ')') {
+      complete = false;
+      continue;
+    }
     std::vector<std::string_view> pieces;
     split_values(query.substr(open + 1, close - open - 1), pieces);
     for (std::string_view piece : pieces) {

@@ -1,4 +1,5 @@
-// The operands of the comparisons in a query's text, for generating values that matter to it.
+// The operands of the comparisons in a query's text, read without evaluating it: the values
+// that matter to it.
 #pragma once
 
 #include <string>
@@ -8,7 +9,8 @@
 namespace relalg {
 
 // The operands of each EQ, NEQ, LT, LTE, GT and GTE call in `query`, trimmed, without repeats, in
-// order of appearance: constants and attribute names alike.
-std::vector<std::string> comparison_operands(std::string_view query);
+// order of appearance: constants and attribute names alike. `complete` tells whether every such
+// call had its operands read: false when one holds a "(" or lacks its ")".
+std::vector<std::string> comparison_operands(std::string_view query, bool& complete);
 
 }  // namespace relalg

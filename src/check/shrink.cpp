@@ -3,6 +3,8 @@
 #include "shrink.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace relalg {
 
@@ -54,35 +56,51 @@ bool next_choice(row_choice& chosen, int n) {
   return true;
 }
 
-// The first choice of `size` of the rows 0 to `count` - 1 on which the results differ, into
-// `found`; false when there is none.
-bool find_of_size(int count, const differs& differ, int size, row_choice& found) {
+// What is left of the proof's limits.
+struct proof_budget {
+  long evaluations;
+  long choices;
+};
+
+enum class size_search { found, none, over_budget };
+
+// Looks for a choice of `size` of the rows 0 to `count` - 1 on which `differ` holds, into
+// `found`, evaluating one choice of each shape only.
+size_search find_of_size(int count, const differs& differ, const shape_of& shape, int size,
+                         proof_budget& budget, row_choice& found) {
+  const long needed = choices(count, size, budget.choices);
+  if (needed > budget.choices) return size_search::over_budget;
+  budget.choices -= needed;
+  std::unordered_set<std::string> seen;
   row_choice chosen(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) chosen[i] = i;
   do {
+    if (shape && !seen.insert(shape(chosen)).second) continue;
+    if (--budget.evaluations < 0) return size_search::over_budget;
     if (differ(chosen)) {
       found = chosen;
-      return true;
+      return size_search::found;
     }
   } while (next_choice(chosen, count));
-  return false;
+  return size_search::none;
 }
 
 }  // namespace
 
 counterexample shrink(int count, row_choice start, const differs& differ,
-                      const shrink_limits& limits) {
+                      const shrink_limits& limits, const shape_of& shape) {
   counterexample found{one_minimal(differ, std::move(start)), false, 0};
-  long budget = limits.proof_evaluations;
+  proof_budget budget{limits.proof_evaluations, limits.proof_choices};
   for (int size = 0; size < static_cast<int>(found.rows.size()); ++size) {
-    const long needed = choices(count, size, budget);
-    if (needed > budget) return found;
-    budget -= needed;
     row_choice smaller;
-    if (find_of_size(count, differ, size, smaller)) {
-      return {smaller, true, size};
+    switch (find_of_size(count, differ, shape, size, budget, smaller)) {
+      case size_search::found:
+        return {smaller, true, size};
+      case size_search::over_budget:
+        return found;
+      case size_search::none:
+        found.lower_bound = size + 1;
     }
-    found.lower_bound = size + 1;
   }
   found.smallest = true;
   return found;

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "check_database.h"
 
 namespace relalg {
 
 struct shrink_limits {
-  // The most evaluations spent on proving that no smaller counterexample exists.
+  // The most evaluations spent on proving that no smaller counterexample exists, and the most
+  // choices of rows looked at for it.
   long proof_evaluations = 20000;
+  long proof_choices = 4000000;
 };
 
 struct counterexample {
@@ -23,13 +26,16 @@ struct counterexample {
 
 // Which choices of rows tell the queries apart.
 using differs = std::function<bool(const row_choice&)>;
+// A key of a choice of rows: two choices with one key both tell the queries apart or neither
+// does. Without it, every choice is evaluated.
+using shape_of = std::function<std::string(const row_choice&)>;
 
 // Shrinks `start`, a choice of the rows 0 to `count` - 1 on which `differ` holds, to a
 // counterexample: chunks of rows, then single rows, are dropped while it still holds, which
 // leaves a set from which no single row can go. The choices of fewer rows of all `count` are
-// then checked by increasing size, within the limit, since dropping one row at a time can miss a
-// smaller set (minus and NOT make a result shrink as tables grow).
+// then checked by increasing size, one of each shape, within the limits, since dropping one row
+// at a time can miss a smaller set (minus and NOT make a result shrink as tables grow).
 counterexample shrink(int count, row_choice start, const differs& differ,
-                      const shrink_limits& limits);
+                      const shrink_limits& limits, const shape_of& shape = {});
 
 }  // namespace relalg

@@ -24,7 +24,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'model'))
+sys.path.insert(0, HERE)
 import model  # noqa: E402
+from mutations import mutations  # noqa: E402
 
 HEADERS = ['R(a int, b char(2))', 'S(a int, b char(2))']
 INTS = ['0', '1', '2', '3']
@@ -47,66 +49,6 @@ REFERENCES = [
 ]
 
 VERDICTS = {}
-OTHER_COMPARISON = {'EQ': 'NEQ', 'NEQ': 'EQ', 'LT': 'LTE', 'LTE': 'LT', 'GT': 'GTE', 'GTE': 'GT'}
-
-
-def calls(query, name):
-    """(start, open, close) of each call of `name` in `query`: its first byte, its "(" and its ")"."""
-    found, at = [], query.find(name + '(')
-    while at >= 0:
-        if at == 0 or query[at - 1] in ' ,(':
-            depth, end = 0, at + len(name)
-            for end in range(at + len(name), len(query)):
-                depth += {'(': 1, ')': -1}.get(query[end], 0)
-                if depth == 0:
-                    break
-            found.append((at, at + len(name), end))
-        at = query.find(name + '(', at + 1)
-    return found
-
-
-def parameters(query, open_at, close_at):
-    """The parameters of the call whose parentheses stand at open_at and close_at."""
-    pieces, depth, start = [], 0, open_at + 1
-    for i in range(open_at + 1, close_at):
-        depth += {'(': 1, ')': -1}.get(query[i], 0)
-        if query[i] == ',' and depth == 0:
-            pieces.append(query[start:i].strip())
-            start = i + 1
-    pieces.append(query[start:close_at].strip())
-    return pieces
-
-
-def mutations(query):
-    """Answers that are (almost always) wrong: one edit of the reference each."""
-    found = []
-    for name, other in OTHER_COMPARISON.items():
-        for at, _, _ in calls(query, name):
-            found.append(query[:at] + other + query[at + len(name):])
-    for i, c in enumerate(query):
-        if c.isdigit() and query[i - 1] == ' ':
-            found.append(query[:i] + str(int(c) + 1) + query[i + 1:])
-    for name, other in (('AND', 'OR'), ('OR', 'AND')):
-        for at, _, _ in calls(query, name):
-            found.append(query[:at] + other + query[at + len(name):])
-    for at, open_at, close_at in calls(query, 'NOT'):
-        found.append(query[:at] + query[open_at + 1:close_at] + query[close_at + 1:])
-    for at, open_at, close_at in calls(query, 'minus'):
-        first, second = parameters(query, open_at, close_at)
-        found.append(query[:at] + 'minus(%s, %s)' % (second, first) + query[close_at + 1:])
-    for name in ('AND', 'OR'):
-        for at, open_at, close_at in calls(query, name):
-            for kept in parameters(query, open_at, close_at):
-                found.append(query[:at] + kept + query[close_at + 1:])
-    for at, open_at, close_at in calls(query, 'project'):
-        table, *names = parameters(query, open_at, close_at)
-        for other in ('a', 'b', 'd'):
-            if other not in names:
-                found.append(query[:at] + 'project(%s, %s)' % (table, ', '.join(names[:-1] + [other]))
-                             + query[close_at + 1:])
-    return found
-
-
 def database(r):
     """Rows of R and S, 3 to 10 in all, as (table, data line)."""
     rows = set()
@@ -227,7 +169,7 @@ def main():
     for number in range(options.databases):
         rows = database(r)
         reference, rewrites = REFERENCES[number % len(REFERENCES)]
-        answers = [(a, False) for a in mutations(reference)] + [(a, True) for a in rewrites]
+        answers = [(a, False) for a in mutations(reference, ('a', 'b', 'd'))] + [(a, True) for a in rewrites]
         for answer, meaning_kept in answers:
             checked += 1
             for problem in check_pair(options, reference, answer, rows, meaning_kept):

@@ -22,6 +22,7 @@ struct shrink_case {
   int count;
   relalg::differs differ;
   long limit;
+  relalg::shape_of shape;
   row_choice rows;
   bool smallest;
   int lower_bound;
@@ -34,7 +35,7 @@ TEST_P(Shrink, FindsTheSmallestWithinTheLimit) {
   row_choice all(static_cast<size_t>(c.count));
   for (int i = 0; i < c.count; ++i) all[i] = i;
   ASSERT_TRUE(c.differ(all));
-  const relalg::counterexample found = relalg::shrink(c.count, all, c.differ, {c.limit});
+  const relalg::counterexample found = relalg::shrink(c.count, all, c.differ, {c.limit}, c.shape);
   EXPECT_EQ(found.rows, c.rows) << c.what;
   EXPECT_EQ(found.smallest, c.smallest) << c.what;
   EXPECT_EQ(found.lower_bound, c.lower_bound) << c.what;
@@ -43,13 +44,15 @@ TEST_P(Shrink, FindsTheSmallestWithinTheLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shrink,
     testing::Values(
-        shrink_case{"no rows needed", 10, [](const row_choice&) { return true; }, 100, {}, true, 0},
+        shrink_case{
+            "no rows needed", 10, [](const row_choice&) { return true; }, 100, {}, {}, true, 0},
         shrink_case{"two rows, the rest dropped",
                     40,
                     [](const row_choice& rows) {
                       return holds_all(rows, {7, 30});
                     },
                     1000,
+                    {},
                     {7, 30},
                     true,
                     2},
@@ -61,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return holds_all(rows, {3, 4}) || rows == row_choice{8};
                     },
                     1000,
+                    {},
                     {8},
                     true,
                     1},
@@ -72,9 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
                       return holds_all(rows, {1, 5, 8});
                     },
                     1000,
+                    {},
                     {1, 5, 8},
                     false,
-                    2}),
+                    2},
+        // With shapes that tell only which rows are below 10, few choices of each size are
+        // evaluated, and the proof fits the limit.
+        shrink_case{"shapes within the limit",
+                    200,
+                    [](const row_choice& rows) {
+                      return holds_all(rows, {1, 5, 8});
+                    },
+                    1000,
+                    [](const row_choice& rows) {
+                      std::string shape;
+                      for (int row : rows) shape += row < 10 ? std::to_string(row) : "h";
+                      return shape;
+                    },
+                    {1, 5, 8},
+                    true,
+                    3}),
     [](const testing::TestParamInfo<shrink_case>& info) {
       std::string name = info.param.what;
       for (char& c : name) {

@@ -1,0 +1,60 @@
+// Watching an evaluation for set operations over attributes of different types.
+#include "value_conversions.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "number.h"
+#include "table.h"
+
+namespace relalg {
+
+namespace {
+
+// Notes the char widths of the attributes that two operands of a set operation pair with an
+// attribute of another type.
+class conversion_watch : public run_observer {
+ public:
+  int32_t narrowest = INT32_MAX;
+
+  void input_table(int, const table&, int) override {}
+  void call_started(std::string_view name, std::string_view, int) override {
+    calls.emplace_back(name);
+  }
+  void operator_starting(std::initializer_list<const table*> operands, std::string_view) override {
+    if (operands.size() != 2 || (!calls.empty() && calls.back() == "product")) return;
+    const auto& first = (*operands.begin())->getattrtypes();
+    const auto& second = (*(operands.begin() + 1))->getattrtypes();
+    for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+      if (first[i] == second[i]) continue;
+      for (const std::string& type : {first[i], second[i]}) {
+        const int32_t width = type == "int" ? 0 : text_to_int(type);
+        if (width >= 1) narrowest = std::min(narrowest, width);
+      }
+    }
+  }
+  void table_registered(int, const table&) override {}
+  void reference_resolved(std::string_view, int, int) override {}
+  void call_ended(int) override { end_call(); }
+  void call_failed() override { end_call(); }
+
+ private:
+  void end_call() {
+    if (!calls.empty()) calls.pop_back();
+  }
+
+  std::vector<std::string> calls;  // the calls under way, innermost last
+};
+
+}  // namespace
+
+int32_t narrowest_cut(const check_database& db, std::initializer_list<std::string_view> queries) {
+  const row_choice none;
+  loaded_tables empty(input_text(db, "", &none), db.source);
+  conversion_watch watch;
+  for (std::string_view query : queries) empty.evaluate(query, &watch);
+  return watch.narrowest;
+}
+
+}  // namespace relalg
