@@ -1,8 +1,10 @@
 """The relalg-check benchmark: wrong answers made by mutating course queries over a course-sized
 database (1,000 students, 1,000 enrolments, 60 courses), graded by relalg-check. Reports how
 many answers come out wrong, the share whose counterexample is proven smallest, the median and
-largest counterexample sizes, the time per wrong answer (one process each) and the time of
-grading every answer of every reference in one process per reference.
+largest counterexample sizes, the time per wrong answer (one process each), the time of grading
+every answer of every reference in one process per reference, and of 200 answers to the join
+query in one process. Times are wall and CPU seconds (the CPU time of the child processes, which
+a busy machine does not inflate).
 
     python3 bench/check_bench.py --check build-bench/relalg-check
 """
@@ -10,6 +12,7 @@ import argparse
 import json
 import os
 import random
+import resource
 import statistics
 import subprocess
 import sys
@@ -59,14 +62,19 @@ def database(r):
     return '\n'.join(lines) + '\n'
 
 
+def cpu_of_children():
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
 def grade(check, folder, reference_file, answer_files):
-    """relalg-check's JSON answers and the wall time of one run."""
-    started = time.monotonic()
+    """relalg-check's JSON answers, and the wall and CPU time of one run."""
+    started, cpu = time.monotonic(), cpu_of_children()
     done = subprocess.run([check, '--json', reference_file] + answer_files, cwd=folder,
                           capture_output=True, check=False)
-    elapsed = time.monotonic() - started
+    elapsed = (time.monotonic() - started, cpu_of_children() - cpu)
     if done.returncode not in (0, 1):
-        sys.exit('relalg-check failed: %s' % done.stderr.decode())
+        raise RuntimeError('relalg-check failed: %s' % done.stderr.decode())
     return json.loads(done.stdout)['answers'], elapsed
 
 
@@ -80,7 +88,7 @@ def main():
 def report(check):
     r = random.Random(20)
     tables = database(r)
-    wrong, batch_time, batch_answers, verdicts = [], 0.0, 0, {}
+    wrong, batch_time, batch_answers, verdicts = [], [0.0, 0.0], 0, {}
     with tempfile.TemporaryDirectory() as folder:
         for number, (reference, attributes) in enumerate(REFERENCES):
             reference_file = 'reference%d.txt' % number
@@ -92,15 +100,21 @@ def report(check):
                 with open(os.path.join(folder, answer_files[-1]), 'w') as f:
                     f.write(answer + '\n')
             answers, elapsed = grade(check, folder, reference_file, answer_files)
-            batch_time += elapsed
+            if number == 1:
+                answers_of_join = answers
+            batch_time = [batch_time[0] + elapsed[0], batch_time[1] + elapsed[1]]
             batch_answers += len(answers)
             for entry in answers:
                 verdicts[entry['verdict']] = verdicts.get(entry['verdict'], 0) + 1
                 if entry['verdict'] == 'wrong' and entry['counterexample']:
                     _, alone = grade(check, folder, reference_file, [entry['file']])
                     wrong.append((entry['counterexample'], alone))
+        many = [entry['file'] for entry in answers_of_join if entry['verdict'] == 'wrong']
+        many = (many * (200 // len(many) + 1))[:200]
+        _, many_time = grade(check, folder, 'reference1.txt', many)
     sizes = [found['rows'] for found, _ in wrong]
-    times = [alone for _, alone in wrong]
+    walls = [alone[0] for _, alone in wrong]
+    cpus = [alone[1] for _, alone in wrong]
     proven = sum(1 for found, _ in wrong if found['smallest'])
     print('%d answers from %d references over 1,000 students, 1,000 enrolments, 60 courses: %s'
           % (batch_answers, len(REFERENCES),
@@ -109,10 +123,11 @@ def report(check):
         return
     print('wrong with a counterexample: %d; smallest proven: %d (%.0f%%); rows: median %g, largest %d'
           % (len(wrong), proven, 100.0 * proven / len(wrong), statistics.median(sizes), max(sizes)))
-    print('one process per wrong answer: median %.3f s, largest %.3f s; every answer, one process '
-          'per reference: %.1f s for %d answers (%.3f s each; a right answer searches for 2 s)'
-          % (statistics.median(times), max(times), batch_time, batch_answers,
-             batch_time / batch_answers))
+    print('one process per wrong answer: median %.3f s wall, %.3f s CPU; largest %.3f s wall, '
+          '%.3f s CPU' % (statistics.median(walls), statistics.median(cpus), max(walls), max(cpus)))
+    print('every answer, one process per reference: %.1f s wall, %.1f s CPU for %d answers; '
+          '200 wrong answers to the join query in one process: %.1f s wall, %.1f s CPU'
+          % (batch_time[0], batch_time[1], batch_answers, many_time[0], many_time[1]))
 
 
 if __name__ == '__main__':

@@ -6,11 +6,14 @@ files, and of `cp INPUT OUTPUT` (the echo alone); the ratios relalg/sqlite3, Duc
 DuckDB's start-up, measured in the same run) and relalg/cp; the scaling ratio t(2n)/t(n) of
 relalg; relalg's peak memory against its budget (the input file's size plus 48 bytes per row of
 every table it registers); and whether relalg's result rows equal sqlite3's, and DuckDB's, as sets.
-The second table splits one run of relalg into its phases (bench/phases.cpp).
+The second table splits one run of relalg into its phases (bench/phases.cpp). A last section
+grades mutated course queries with relalg-check (bench/check_bench.py), when it was built beside
+relalg.
 
     python3 bench/run.py --relalg build-bench/relalg --n 1000000
     python3 bench/run.py --relalg build-bench/relalg --n 10000000 --workloads union,select_and \
         --relalg-only   (scaling and memory at ten million rows, without the other programs)
+    python3 bench/run.py --relalg build-bench/relalg --check-only   (the relalg-check section)
     (the helpers build-bench/bench/measure and phases are built with the benchmark,
     RELALG_BENCH=ON; without node and npm the DuckDB columns say "-")
 """
@@ -23,6 +26,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import check_bench  # noqa: E402
 WORKLOADS = ['union', 'minus', 'select_and', 'select_or', 'project', 'product', 'nested',
              'project_names', 'deep_union']
 RUNS = 5
@@ -97,6 +102,19 @@ def phases(helpers, files):
     return done.stdout.split() + timed.stdout.split()[3:]
 
 
+def check_section(relalg):
+    """The relalg-check section, when relalg-check was built beside relalg."""
+    check = os.path.join(os.path.dirname(relalg), 'relalg-check')
+    print('\nrelalg-check on wrong answers made by mutating course queries (bench/check_bench.py):')
+    if not os.path.exists(check):
+        print('relalg-check is not built: left out')
+        return
+    try:
+        check_bench.report(check)
+    except (OSError, RuntimeError, ValueError) as failure:
+        print('the section failed: %s' % failure)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
@@ -106,7 +124,12 @@ def main():
                         help='comma-separated names (default: all)')
     parser.add_argument('--relalg-only', action='store_true',
                         help='time relalg and cp only, without sqlite3, DuckDB and the phases')
+    parser.add_argument('--check-only', action='store_true',
+                        help='only the relalg-check section')
     options = parser.parse_args()
+    if options.check_only:
+        check_section(os.path.abspath(options.relalg))
+        return
     workloads = options.workloads.split(',')
     unknown = set(workloads) - set(WORKLOADS)
     if unknown:
@@ -183,6 +206,7 @@ def main():
     print('%-13s %7s %7s %7s %9s %8s %7s %7s %8s' % columns)
     for name, values in split.items():
         print('%-13s %7s %7s %7s %9s %8s %7s %7s %8s' % tuple([name] + [v.decode() for v in values]))
+    check_section(relalg)
 
 
 if __name__ == '__main__':

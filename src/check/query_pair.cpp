@@ -22,7 +22,6 @@ result_match match_of(const query_result& reference, const query_result& answer)
 }
 
 pair_outcome query_pair::compare(const check_database& db, const row_choice* choice) const {
-  ++evaluated;
   loaded_tables tables(input_text(db, "", choice), db.source);
   pair_outcome outcome;
   outcome.reference = tables.evaluate(reference_query);

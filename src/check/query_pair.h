@@ -43,13 +43,10 @@ class query_pair {
   pair_outcome compare(const check_database& db, const row_choice* choice = nullptr) const;
   // True when the results over the rows `choice` of `db` differ in types or rows.
   bool differ(const check_database& db, const row_choice& choice) const;
-  // How many databases compare() has evaluated both queries over.
-  long evaluations() const { return evaluated; }
 
  private:
   std::string reference_query;
   std::string answer_query;
-  mutable long evaluated = 0;
 };
 
 }  // namespace relalg
