@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include "display_text.h"
 
@@ -61,9 +63,35 @@ std::string with_thousands(size_t count) {
 }  // namespace
 
 void diagnostic_log::error(diagnostic fault) {
-  fault.is_warning = false;
-  entries.push_back(std::move(fault));
   ++errors;
+  if (is_caused(fault.line)) {
+    if (cause) keep(*std::exchange(cause, std::nullopt));
+    return;
+  }
+  fault.is_warning = false;
+  keep(std::move(fault));
+}
+
+void diagnostic_log::set_cause(diagnostic found, std::vector<line_range> lines) {
+  found.is_warning = false;
+  cause = std::move(found);
+  caused = std::move(lines);
+}
+
+// Faults arrive mostly in file order, so the place of a new one is mostly the end.
+void diagnostic_log::keep(diagnostic fault) {
+  const auto place = [](const diagnostic& d) {
+    return std::pair(d.line > 0 ? d.line : std::numeric_limits<int>::max(), d.column);
+  };
+  const auto after = std::upper_bound(
+      entries.begin(), entries.end(), fault,
+      [&](const diagnostic& a, const diagnostic& b) { return place(a) < place(b); });
+  entries.insert(after, std::move(fault));
+}
+
+bool diagnostic_log::is_caused(int line) const {
+  return std::any_of(caused.begin(), caused.end(),
+                     [&](line_range range) { return range.first <= line && line <= range.last; });
 }
 
 std::vector<diagnostic> diagnostic_log::summaries() const {

@@ -1,8 +1,9 @@
 // The one fault type of the program: an error or a warning about the input or the query, with
-// its place, and the log that keeps them in the order found.
+// its place, and the log that keeps them in the order of their places in the file.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,33 +45,50 @@ struct diagnostic {
   bool is_warning = false;
 };
 
-// The errors and warnings of a run in the order found. Warnings beyond k_shown_per_kind of one
-// kind are only counted.
+// The errors and warnings of a run in the order of their places: by line, then by column, those
+// without a line last; faults at one place in the order found. Warnings beyond k_shown_per_kind of
+// one kind are only counted. A fault that throws others off (a query written below the tables,
+// say) is logged as a cause: the errors it brings about are reported as the cause, once.
 class diagnostic_log {
  public:
   static constexpr size_t k_shown_per_kind = 10;
+
+  // The lines from `first` to `last`, both included.
+  struct line_range {
+    int first;
+    int last;
+  };
 
   void error(diagnostic fault);
   // Counts a warning of `kind` at `line` and `column`; keeps it, with the message that
   // message_of() builds, while fewer than k_shown_per_kind of its kind are kept.
   template <class MessageOf>
   void warn(warning_kind kind, int line, int column, MessageOf&& message_of) {
+    if (is_caused(line)) return;
     if (counts[static_cast<size_t>(kind)]++ < k_shown_per_kind) {
-      entries.push_back({std::string(message_of()), line, column, true});
+      keep({std::string(message_of()), line, column, true});
     }
   }
+  // From now on, an error at one of the lines `caused` stands for `cause`: the first is logged as
+  // `cause`, the others are only counted; warnings there are dropped.
+  void set_cause(diagnostic cause, std::vector<line_range> caused);
 
   bool has_errors() const { return errors > 0; }
-  // Every error, and the warnings kept, in the order found.
+  // Every error, and the warnings kept, in the order of their places.
   const std::vector<diagnostic>& all() const { return entries; }
   // One warning for each kind with more than k_shown_per_kind: "and 12 more rows with too many
   // values".
   std::vector<diagnostic> summaries() const;
 
  private:
+  void keep(diagnostic fault);
+  bool is_caused(int line) const;
+
   std::vector<diagnostic> entries;
   std::array<size_t, static_cast<size_t>(warning_kind::count)> counts{};
   size_t errors = 0;
+  std::optional<diagnostic> cause;  // set until its first error is logged
+  std::vector<line_range> caused;
 };
 
 // The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with

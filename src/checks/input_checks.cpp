@@ -170,6 +170,18 @@ std::string header_fault_message(std::string_view header, const header_reading& 
          " needs a name, a space and a type, as in \"a int\"";
 }
 
+bool reads_as_row_of(std::string_view line, const table& t) {
+  if (line.find('(') != std::string_view::npos || is_spaces(line)) return false;
+  std::vector<std::string_view> values;
+  split_values(line, values);
+  return static_cast<int>(values.size()) == t.getnumofcols();
+}
+
+std::string blank_line_in_table_message(const table& t, int row) {
+  return "blank line inside table " + quoted(t.getname()) + ": line " + std::to_string(row) +
+         " after it is a row of the table, not a header line; delete the blank line";
+}
+
 std::string table_full_message(const table_full& full) {
   const std::string called =
       full.table_name.empty() ? "the table" : "table " + quoted(full.table_name);

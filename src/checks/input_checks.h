@@ -28,6 +28,14 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
 // The error about a header line whose reading has a fault.
 std::string header_fault_message(std::string_view header, const header_reading& reading);
 
+// True when `line`, read as a header line, is rather a row of `t`: it holds no "(" and as many
+// values as `t` has attributes.
+bool reads_as_row_of(std::string_view line, const table& t);
+
+// The error about a blank line inside table `t`, placed at the blank line: line `row` after it
+// is a row of `t`, not a header line.
+std::string blank_line_in_table_message(const table& t, int row);
+
 // The error about a table that is full.
 std::string table_full_message(const table_full& full);
 

@@ -10,6 +10,7 @@
 #include "operand_faults.h"
 #include "param_cursor.h"
 #include "query_checks.h"
+#include "sql_shape.h"
 #include "suggestion.h"
 
 namespace relalg {
@@ -62,20 +63,10 @@ std::string name_hint(std::string_view name, std::span<const std::string_view> k
          quoted(std::string(last_word) + "(");
 }
 
-// "; conditions are calls: EQ(dno, 5)" for a text such as "dno = 5", or "".
+// "; a condition is written as a call: EQ(dno, 5)" for a text such as "dno = 5", or "".
 std::string comparison_hint(std::string_view text) {
-  static constexpr std::pair<std::string_view, std::string_view> k_operators[] = {
-      {"<=", "LTE"}, {">=", "GTE"}, {"!=", "NEQ"}, {"<>", "NEQ"},
-      {"=", "EQ"},   {"<", "LT"},   {">", "GT"}};
-  for (const auto& [symbol, keyword] : k_operators) {
-    const size_t at = text.find(symbol);
-    if (at == k_npos) continue;
-    const std::string_view left = table::trim(text.substr(0, at));
-    const std::string_view right = table::trim(text.substr(at + symbol.size()));
-    return "; a condition is written as a call: " + std::string(keyword) + "(" + std::string(left) +
-           ", " + std::string(right) + ")";
-  }
-  return "";
+  const std::string call = comparison_as_call(text);
+  return call.empty() ? "" : "; a condition is written as a call: " + call;
 }
 
 // What a call needs, for the message about its empty parameter k.

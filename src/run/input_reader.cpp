@@ -6,6 +6,7 @@
 
 #include "display_text.h"
 #include "input_checks.h"
+#include "query_line_checks.h"
 
 namespace relalg {
 
@@ -49,8 +50,9 @@ input_reader::input_reader(Database& tables, diagnostic_log& log) : tables(table
 // Sorts the lines into the query, header lines and data lines, echoing each; returns the number
 // of blank lines at the end of the input.
 int input_reader::read(std::string_view input, output_buffer* echo) {
+  check_query_place(input);
   block current = block::none;
-  bool after_blank = false;
+  int first_blank = 0;  // the first of the blank lines just read; 0 after a non-blank line
   int trailing_blanks = 0;
   row_batch rows;
   for (size_t start = 0, number = 1; start <= input.size(); ++number) {
@@ -66,16 +68,17 @@ int input_reader::read(std::string_view input, output_buffer* echo) {
       echo->put(k_line_end);
       echo->put(line);
     }
+    const int line_number = static_cast<int>(number);
     if (line.empty()) {
       add_batch(rows);
-      after_blank = true;
+      if (first_blank == 0) first_blank = line_number;
       ++trailing_blanks;
       continue;
     }
     trailing_blanks = 0;
-    const int line_number = static_cast<int>(number);
-    if (after_blank) {
-      current = start_table(line, input.substr(std::min(start, input.size())), line_number);
+    if (first_blank > 0) {
+      current = start_table(line, input.substr(std::min(start, input.size())), line_number,
+                            current == block::open ? first_blank : 0);
     } else if (current == block::none) {
       log.error(
           diagnostic{"a row with no table: a table starts with a header line after a blank line",
@@ -86,18 +89,25 @@ int input_reader::read(std::string_view input, output_buffer* echo) {
       rows.lines.push_back(line);
       if (rows.lines.size() == k_batch_lines) add_batch(rows);
     }
-    after_blank = false;
+    first_blank = 0;
   }
   add_batch(rows);
   return trailing_blanks;
 }
 
 // Registers the table of a header line at line `number`, sized for the block of data lines at
-// the start of `rest`; the block is broken when the header line is.
+// the start of `rest`; the block is broken when the header line is. `blank_in_table` is the
+// blank line before it when that ended a table, else 0.
 input_reader::block input_reader::start_table(std::string_view header, std::string_view rest,
-                                              int number) {
+                                              int number, int blank_in_table) {
   const header_reading reading = read_header(header);
   if (reading.fault != header_fault::none) {
+    const table* before =
+        blank_in_table > 0 ? tables.gettable(tables.getnumoftables() - 1) : nullptr;
+    if (before != nullptr && reads_as_row_of(header, *before)) {
+      log.error({blank_line_in_table_message(*before, number), blank_in_table});
+      return block::broken;
+    }
     std::string message = header_fault_message(header, reading);
     if (is_spaces(header)) message += k_spaces_hint;
     log.error({std::move(message), number});
@@ -139,6 +149,29 @@ void input_reader::add_batch(row_batch& rows) {
     }
   }
   rows.lines.clear();
+}
+
+// Line 1 that holds no query, or a query that goes on over line 2: one message at line 1 stands
+// for the errors it causes further down.
+void input_reader::check_query_place(std::string_view input) {
+  const auto [query, after] = line_at(input, 0);
+  query_line_outline outline{input, query, {}, 0};
+  const bool search = is_other_than_query(query);
+  bool in_first_block = true;
+  for (size_t start = after, number = 2; start <= input.size(); ++number) {
+    const auto [line, next] = line_at(input, start);
+    start = next;
+    if (line.empty()) {
+      if (!search) break;
+      in_first_block = false;
+      continue;
+    }
+    if (in_first_block) outline.first_block.push_back(line);
+    if (search && starts_like_query(line)) outline.query_like_line = static_cast<int>(number);
+  }
+  if (auto fault = query_line_fault_of(outline)) {
+    log.set_cause({std::move(fault->message), 1}, std::move(fault->caused));
+  }
 }
 
 // The query line starts with the bytes of a UTF-8 byte order mark.

@@ -39,8 +39,9 @@ class input_reader {
     int first_line = 0;
   };
 
-  block start_table(std::string_view header, std::string_view rest, int number);
+  block start_table(std::string_view header, std::string_view rest, int number, int blank_in_table);
   void add_batch(row_batch& rows);
+  void check_query_place(std::string_view input);
   void check_query_line(std::string_view query);
   void check_header_line(std::string_view header, const header_reading& reading, int number);
   void check_data_line(std::string_view line, int number);

@@ -51,3 +51,34 @@ TEST(Diagnostic, LogKeepsTenWarningsOfAKindAndCountsTheRest) {
   ASSERT_EQ(log.summaries().size(), 1u);
   EXPECT_EQ(log.summaries()[0].message, "and 12,335 more rows with too many values");
 }
+
+TEST(Diagnostic, LogKeepsFaultsInTheOrderOfTheirPlaces) {
+  diagnostic_log log;
+  log.warn(warning_kind::extra_values, 5, 0, [] { return std::string("line 5"); });
+  log.error({"query", 1, 17});
+  log.warn(warning_kind::cut_value, 1, 3, [] { return std::string("column 3"); });
+  log.error({"no place"});
+  log.error({"line 2", 2});
+  log.error({"also line 2", 2});
+  std::vector<std::string> order;
+  for (const diagnostic& fault : log.all()) order.push_back(fault.message);
+  EXPECT_EQ(order, (std::vector<std::string>{"column 3", "query", "line 2", "also line 2", "line 5",
+                                             "no place"}));
+}
+
+TEST(Diagnostic, ACauseStandsOnceForTheErrorsItCauses) {
+  diagnostic_log log;
+  log.set_cause({"line 1 is empty", 1}, {{1, 3}, {9, 9}});
+  log.warn(warning_kind::extra_values, 2, 0, [] { return std::string("dropped"); });
+  EXPECT_TRUE(log.all().empty());
+  log.error({"row with no table", 2});
+  log.error({"row with no table", 3});
+  log.error({"bad header", 9});
+  log.error({"elsewhere", 5});
+  log.error({"query", 1, 4});
+  EXPECT_TRUE(log.has_errors());
+  ASSERT_EQ(log.all().size(), 2u);
+  EXPECT_EQ(log.all()[0].message, "line 1 is empty");
+  EXPECT_FALSE(log.all()[0].is_warning);
+  EXPECT_EQ(log.all()[1].message, "elsewhere");
+}

@@ -1,6 +1,7 @@
 """A literal, slow model of relalg: the documented algorithms step by step (scans instead of
 indexes, texts as results, getparam character by character), used to check the real program on
 generated inputs. run(input_bytes, name) returns (output_bytes, diagnostics)."""
+import query_line
 
 INT = b'int'
 SYNTAX = b'Syntax error :D'
@@ -415,6 +416,13 @@ def character_column(query, byte_column):
     return count + 1
 
 
+def built(header):
+    """The table of a header line; raises Fault for a faulty one."""
+    table = Table()
+    table.build(header)
+    return table
+
+
 def run(data, name='input.txt'):
     """The output file's bytes and the diagnostic lines of a run over the input bytes."""
     output, diagnostics, _ = evaluate(data, name)
@@ -427,7 +435,7 @@ def evaluate(data, name='input.txt'):
     raw = data.split(b'\n')
     lines = [l[:-1] if i < len(raw) - 1 and l.endswith(b'\r') else l for i, l in enumerate(raw)]
     out, faults = [], []
-    block, blank, t = None, False, 0
+    block, blank, t = None, 0, 0  # blank: the first of the blank lines just read, or 0
     for number, line in enumerate(lines, 1):
         if number == 1:
             m.query = line
@@ -435,14 +443,22 @@ def evaluate(data, name='input.txt'):
             continue
         out.append(b'\r\n' + line)
         if line == b'':
-            blank, t = True, t + 1
+            blank, t = blank or number, t + 1
             continue
         t = 0
         try:
             if blank:
-                block = 'broken'
+                in_table, block = block == 'open', 'broken'
                 table = Table()
-                table.build(line)
+                try:
+                    table.build(line)
+                except Fault:
+                    if in_table and b'(' not in line and line.strip(b' ') != b'' and \
+                            len(getcomp(line)) == len(m.tables[-1].attrnames):
+                        raise Fault('blank line inside table %s: line %d after it is a row of the '
+                                    'table, not a header line; delete the blank line'
+                                    % (q(m.tables[-1].name), number), blank)
+                    raise
                 m.register(table)
                 block = 'open'
             elif block is None:
@@ -450,11 +466,11 @@ def evaluate(data, name='input.txt'):
             elif block == 'open':
                 m.tables[-1].addtext(line)
         except Fault as fault:
-            fault.line = number
+            fault.line = fault.line or number
             if blank and line.strip(b' ') == b'':
                 fault.message += ': a line of spaces is not blank; a blank line must be empty'
             faults.append(fault)
-        blank = False
+        blank = 0
     out.append(b'\r\n' * max(0, 2 - t))
     if not faults:
         try:
@@ -464,9 +480,12 @@ def evaluate(data, name='input.txt'):
             out.append(b''.join(line + b'\r\n' for line in result.printed()))
         except Fault as fault:
             faults.append(fault)
+    cause = query_line.fault(lines, built)
+    if cause and any(f.line in cause[1] for f in faults):
+        faults = [Fault(cause[0], 1)] + [f for f in faults if f.line not in cause[1]]
     diagnostics = []
     for f in faults:
-        column = character_column(m.query, f.column) if f.line == 1 else 0
+        column = character_column(m.query, f.column) if f.line == 1 and f.column else 0
         place = name + ':%d' % f.line + (':%d' % column if column else '')
         diagnostics.append(('relalg: %s: %s' % (place, f.message)).encode('latin-1'))
     if faults:

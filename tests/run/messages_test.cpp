@@ -2,6 +2,8 @@
 // clean course queries stay silent, and errors say how to fix what they report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run_fixtures.h"
 
 using namespace relalg;
@@ -243,8 +245,11 @@ TEST(Errors, SayHowToFixTheFault) {
   };
   for (const auto& c : cases) {
     const run_result run = run_input(c.query + k_tables);
-    ASSERT_FALSE(run.diagnostics.empty()) << c.query;
-    EXPECT_EQ(run.diagnostics.back(), std::string("relalg: in.txt:") + c.error) << c.query;
+    const auto error = std::find_if(
+        run.diagnostics.begin(), run.diagnostics.end(),
+        [](const std::string& line) { return line.find(": warning: ") == std::string::npos; });
+    ASSERT_NE(error, run.diagnostics.end()) << c.query;
+    EXPECT_EQ(*error, std::string("relalg: in.txt:") + c.error) << c.query;
   }
 }
 
@@ -254,12 +259,12 @@ TEST(Errors, AMissingBlankLineIsPointedOut) {
   EXPECT_EQ(
       run.diagnostics,
       (std::vector<std::string>{
+          "relalg: in.txt:1:17: no table named \"Alumni\"; line 5 looks like its header line, "
+          "but a table must follow a blank line",
           "relalg: in.txt:5: warning: the row looks like a header line: a new table starts "
           "only after a blank line",
           "relalg: in.txt:5: warning: \"Alumni(id int)\" is not a whole number: id int stores "
-          "it as 0",
-          "relalg: in.txt:1:17: no table named \"Alumni\"; line 5 looks like its header line, "
-          "but a table must follow a blank line"}));
+          "it as 0"}));
 }
 
 TEST(Errors, TheContextLineCountsCharactersAndShowsTabsAsSpaces) {

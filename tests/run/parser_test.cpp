@@ -145,7 +145,9 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
   } cases[] = {
       {"union(Rr, S)", "in.txt:1:7: no table named \"Rr\""},
       {"007", "in.txt:1:1: no table named \"007\""},
-      {"", "in.txt:1:1: no table named \"\"; the query line is empty"},
+      {"",
+       "in.txt:1: line 1 is empty, but it must hold the query, with a blank line after it: "
+       "write it there, as in project(R, a)"},
       {"union(R, )",
        "in.txt:1:10: no table named \"\"; the second parameter of union is empty or missing: "
        "union needs two tables"},
