@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "display_text.h"
@@ -37,7 +38,16 @@ constexpr kind_noun k_kind_nouns[] = {
     {warning_kind::text_as_number, "texts compared as numbers"},
     {warning_kind::quoted_operand, "quoted or qualified operands"},
     {warning_kind::operand_mismatch, "operands whose attributes do not match"},
-    {warning_kind::shared_attribute, "products with shared attribute names"},
+    {warning_kind::shared_attribute, "names that stand for two attributes"},
+    {warning_kind::tab_kept, "tabs kept in names or values"},
+    {warning_kind::quoted_value, "quoted values in rows"},
+    {warning_kind::number_first, "comparisons with the number first"},
+    {warning_kind::leading_zeros, "numbers with leading zeros compared as texts"},
+    {warning_kind::near_attribute, "operands a letter away from an attribute"},
+    {warning_kind::letter_case_value, "constants that match a value only in letter case"},
+    {warning_kind::rename_types, "types written inside rename"},
+    {warning_kind::rename_without_name, "renames without a table name"},
+    {warning_kind::same_operands, "unions and differences of a table with itself"},
 };
 
 constexpr bool nouns_follow_kinds() {
@@ -78,10 +88,12 @@ void diagnostic_log::set_cause(diagnostic found, std::vector<line_range> lines) 
   caused = std::move(lines);
 }
 
-// Faults arrive mostly in file order, so the place of a new one is mostly the end.
+// Faults arrive mostly in file order, so the place of a new one is mostly the end. At one place,
+// errors come before warnings.
 void diagnostic_log::keep(diagnostic fault) {
   const auto place = [](const diagnostic& d) {
-    return std::pair(d.line > 0 ? d.line : std::numeric_limits<int>::max(), d.column);
+    return std::tuple(d.line > 0 ? d.line : std::numeric_limits<int>::max(), d.column,
+                      d.is_warning);
   };
   const auto after = std::upper_bound(
       entries.begin(), entries.end(), fault,

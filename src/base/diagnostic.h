@@ -34,6 +34,15 @@ enum class warning_kind {
   quoted_operand,
   operand_mismatch,
   shared_attribute,
+  tab_kept,
+  quoted_value,
+  number_first,
+  leading_zeros,
+  near_attribute,
+  letter_case_value,
+  rename_types,
+  rename_without_name,
+  same_operands,
   count
 };
 
@@ -46,9 +55,10 @@ struct diagnostic {
 };
 
 // The errors and warnings of a run in the order of their places: by line, then by column, those
-// without a line last; faults at one place in the order found. Warnings beyond k_shown_per_kind of
-// one kind are only counted. A fault that throws others off (a query written below the tables,
-// say) is logged as a cause: the errors it brings about are reported as the cause, once.
+// without a line last; at one place errors first, then in the order found. Warnings beyond
+// k_shown_per_kind of one kind are only counted. A fault that throws others off (a query written
+// below the tables, say) is logged as a cause: the errors it brings about are reported as the
+// cause, once.
 class diagnostic_log {
  public:
   static constexpr size_t k_shown_per_kind = 10;

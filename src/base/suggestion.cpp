@@ -59,6 +59,11 @@ std::string_view closest(std::string_view name, std::span<const Name> known) {
 
 }  // namespace
 
+bool is_near_name(std::string_view name, std::string_view known) {
+  if (name == known) return false;
+  return equal_ignoring_case(name, known) || (name.size() >= 4 && edits_between(name, known) == 1);
+}
+
 std::string_view closest_name(std::string_view name, std::span<const std::string> known) {
   return closest(name, known);
 }

@@ -14,4 +14,8 @@ namespace relalg {
 std::string_view closest_name(std::string_view name, std::span<const std::string> known);
 std::string_view closest_name(std::string_view name, std::span<const std::string_view> known);
 
+// True when `name` differs from `known` only in letter case or, when it has 4 bytes or more, by
+// one edit: a slip rather than another word.
+bool is_near_name(std::string_view name, std::string_view known);
+
 }  // namespace relalg

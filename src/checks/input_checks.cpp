@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "declaration_advice.h"
+#include "display_text.h"
 #include "number.h"
 #include "table.h"
 #include "table_printer.h"
@@ -36,52 +38,41 @@ std::string int_value_message(std::string_view value, const std::string& attribu
   return what + " is not a whole number: " + attribute + " stores it as " + stored;
 }
 
-// The words of a declaration, split at runs of spaces.
-std::vector<std::string_view> words_of(std::string_view declaration) {
-  std::vector<std::string_view> words;
-  for (size_t start = 0; start < declaration.size();) {
-    const size_t end = std::min(declaration.find(' ', start), declaration.size());
-    if (end > start) words.push_back(declaration.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
-
-// The words of a declaration joined by single spaces.
-std::string spaced(std::string_view declaration) {
-  std::string text;
-  for (std::string_view word : words_of(declaration)) {
-    if (!text.empty()) text += ' ';
-    text += word;
-  }
-  return text;
-}
-
-// True when a declaration is written as "name int" or "name char(N)", spaces aside.
-bool is_plain_declaration(std::string_view declaration) {
-  const std::vector<std::string_view> words = words_of(declaration);
-  if (words.size() != 2) return false;
-  const std::string_view type = words[1];
-  if (type == k_int_type) return true;
-  return type.size() > 6 && type.substr(0, 5) == "char(" && type.back() == ')' &&
-         is_plain_width(type.substr(5, type.size() - 6));
-}
-
-// What a declaration that is not "name int" or "name char(N)" was read as, and what that means.
-std::string reading_of(std::string_view declaration, std::string_view name, std::string_view type) {
-  const std::string reading = attribute_text(name, type);
-  std::string text = reading == spaced(declaration)
-                         ? "attribute " + quoted(reading) + " has"
-                         : "attribute declaration " + quoted(declaration) + " is read as " +
-                               quoted(reading) + ", which has";
-  if (type == k_int_type) return text.substr(0, text.rfind(',')) + " (an int attribute)";
-  const int32_t width = text_to_int(type);
-  if (width == 0) return text + " width 0: every value is stored as \"\"";
-  if (width < 0) return text + " a negative width: every value is kept whole";
-  return text + " width " + std::to_string(width) + ": longer values are cut to it";
+// "attribute name "\tname" holds a tab, ...".
+std::string tab_message(std::string_view what, std::string_view name) {
+  return std::string(what) + " " + quoted(visible(name)) +
+         " holds a tab, which is kept as part of it: only spaces around names and values are "
+         "dropped";
 }
 
 }  // namespace
+
+std::vector<std::pair<warning_kind, std::string>> value_warnings(const table& t,
+                                                                 std::string_view line) {
+  std::vector<std::pair<warning_kind, std::string>> warnings;
+  std::vector<std::string_view> values;
+  split_values(line, values);
+  const size_t count = std::min(values.size(), static_cast<size_t>(t.getnumofcols()));
+  for (size_t column = 0; column < count; ++column) {
+    const std::string_view value = values[column];
+    if (t.isint(static_cast<int>(column)) || value.empty()) continue;
+    const std::string of = " of attribute " + quoted(visible(t.getattrnames()[column]));
+    const char first = value.front();
+    if (first == '\t' || value.back() == '\t') {
+      warnings.emplace_back(warning_kind::tab_kept,
+                            "the value " + quoted(visible(value)) + of +
+                                (first == '\t' ? " starts" : " ends") +
+                                " with a tab, which is kept as part of the value: only spaces "
+                                "around values are dropped");
+    } else if (value.size() >= 2 && (first == '\'' || first == '"') && value.back() == first) {
+      warnings.emplace_back(warning_kind::quoted_value,
+                            "the value " + std::string(value) + of +
+                                " keeps its quotes: values are written without them, as " +
+                                std::string(value.substr(1, value.size() - 2)));
+    }
+  }
+  return warnings;
+}
 
 std::string message_of(const line_fault& fault, const table& t, std::string_view line) {
   std::vector<std::string_view> values;
@@ -128,6 +119,12 @@ warning_kind kind_of(line_fault::what fault) {
 
 std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
                                                                   const header_reading& reading) {
+  // Spaces and tabs after the final ")" are not part of the attribute list as a learner reads it.
+  const size_t end = header.find_last_not_of(" \t");
+  if (end != std::string_view::npos && end + 1 < header.size() && header[end] == ')') {
+    const std::string_view written = header.substr(0, end + 1);
+    return header_warnings(written, read_header(written));
+  }
   std::vector<std::pair<warning_kind, std::string>> warnings;
   const auto& attributes = reading.attributes;
   const bool ends_with_paren = header.back() == ')';
@@ -148,14 +145,20 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
   }
   for (size_t i = 0; i < attributes.size(); ++i) {
     if (cut_last && i + 1 == attributes.size()) break;
-    const attribute_declaration& attribute = attributes[i];
-    if (!is_plain_declaration(attribute.written)) {
-      warnings.emplace_back(warning_kind::type_text,
-                            reading_of(attribute.written, attribute.name, attribute.type));
+    if (auto advice = declaration_advice(attributes[i])) {
+      warnings.emplace_back(warning_kind::type_text, std::move(*advice));
     }
   }
+  if (reading.name.find('\t') != std::string_view::npos) {
+    warnings.emplace_back(warning_kind::tab_kept, tab_message("table name", reading.name));
+  }
   std::vector<std::string_view> names;
-  for (const attribute_declaration& attribute : attributes) names.push_back(attribute.name);
+  for (const attribute_declaration& attribute : attributes) {
+    names.push_back(attribute.name);
+    if (attribute.name.find('\t') != std::string_view::npos) {
+      warnings.emplace_back(warning_kind::tab_kept, tab_message("attribute name", attribute.name));
+    }
+  }
   for (std::string_view name : repeated_names(names)) {
     warnings.emplace_back(warning_kind::attribute_name_again, repeated_name_message(name));
   }
@@ -167,7 +170,8 @@ std::string header_fault_message(std::string_view header, const header_reading& 
     return "header line " + quoted(header) + " declares no attributes";
   }
   return "attribute declaration " + quoted(reading.faulty_declaration) +
-         " needs a name, a space and a type, as in \"a int\"";
+         " needs a name, a space and a type, as in \"a int\"" +
+         declaration_without_space_hint(reading.faulty_declaration);
 }
 
 bool reads_as_row_of(std::string_view line, const table& t) {

@@ -25,6 +25,11 @@ warning_kind kind_of(line_fault::what fault);
 std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
                                                                   const header_reading& reading);
 
+// The warnings about the values of `line`, a data line of `t` that holds a tab or a quote: a
+// char value with a tab at either end, or in quotes, keeps them.
+std::vector<std::pair<warning_kind, std::string>> value_warnings(const table& t,
+                                                                 std::string_view line);
+
 // The error about a header line whose reading has a fault.
 std::string header_fault_message(std::string_view header, const header_reading& reading);
 

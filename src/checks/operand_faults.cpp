@@ -18,6 +18,19 @@ operand_fault attribute_count_mismatch(std::string_view operation, const table& 
           {}};
 }
 
+// Why `name` is no attribute of `source`, as "; ..." or "": the header declares it with a ":"
+// after it, or it is close to an attribute.
+std::string missing_attribute_hint(const table& source, std::string_view name) {
+  const int colon = position_of(source.getattrnames(), std::string(name) + ":");
+  if (colon >= 0) {
+    return "; the header line declares " + quoted(source.getattrnames()[colon]) +
+           ", with a \":\" after the name: write " +
+           quoted(attribute_text(name, source.getattrtypes()[colon])) + " there";
+  }
+  const std::string_view close = closest_name(name, source.getattrnames());
+  return close.empty() ? "" : "; did you mean " + quoted(close) + "?";
+}
+
 }  // namespace
 
 std::optional<operand_fault> union_fault(const table& first, const table& second) {
@@ -37,12 +50,23 @@ std::optional<operand_fault> project_fault(const table& source,
     if (is_one_of(name, source.getattrnames())) continue;
     std::string schema;
     print_attributes(source, schema);
-    const std::string_view close = closest_name(name, source.getattrnames());
     return operand_fault{"project: no attribute " + quoted(name) + " in " + schema +
-                             (close.empty() ? "" : "; did you mean " + quoted(close) + "?"),
+                             missing_attribute_hint(source, name),
                          name};
   }
   return {};
+}
+
+std::string index_label(int index, const table& t, std::string_view call, int column) {
+  std::string label = std::to_string(index);
+  label.insert(label.begin(), '#');
+  if (!t.getname().empty()) {
+    label.append(" (").append(t.getname()).append(")");
+  } else if (!call.empty()) {
+    label.append(" (the result of ").append(call).append(" at column ");
+    label.append(std::to_string(column)).append(")");
+  }
+  return label;
 }
 
 std::optional<operand_fault> rename_fault(const table& source,

@@ -25,6 +25,11 @@ std::optional<operand_fault> minus_fault(const table& first, const table& second
 // project(source, names): no names, or a name that is no attribute of `source`.
 std::optional<operand_fault> project_fault(const table& source,
                                            const std::vector<std::string_view>& names);
+// How messages call table `index`, `t`, when the query names it by its index: "#1 (Enrolled)"
+// for a table with a name, "#2 (the result of select at column 9)" for one that `call`, at
+// character column `column`, registered, "#2" when neither is known.
+std::string index_label(int index, const table& t, std::string_view call, int column);
+
 // rename(source, names): not one name per attribute.
 std::optional<operand_fault> rename_fault(const table& source,
                                           const std::vector<std::string_view>& names);

@@ -128,4 +128,39 @@ std::string sql_as_calls(std::string_view statement) {
   return calls + ")";
 }
 
+std::string foreign_function_hint(std::string_view name, std::string_view first,
+                                  std::string_view second) {
+  std::string key;  // the name in lower case, without spaces and underscores
+  for (const char c : lower(name)) {
+    if (c != ' ' && c != '_') key += c;
+  }
+  const std::string a = first.empty() ? "R" : std::string(first);
+  const std::string b = second.empty() ? "S" : std::string(second);
+  if (key.ends_with("join")) {
+    return "; there is no join: write a select over a product, as in select(product(" + a + ", " +
+           b +
+           "), EQ(x, y)) with x and y the attributes to match, then project (rename one "
+           "table's attributes apart first when both have an attribute of the same name)";
+  }
+  if (key == "intersect" || key == "intersection") {
+    return "; there is no intersect: write minus(" + a + ", minus(" + a + ", " + b +
+           ")), the rows of " + a + " that " + b + " also holds";
+  }
+  if (key == "difference" || key == "except") return "; did you mean \"minus\"?";
+  if (key == "cartesian" || key == "cross" || key == "crossproduct" || key == "times") {
+    return "; did you mean \"product\"?";
+  }
+  return "";
+}
+
+std::string foreign_keyword_hint(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> k_keywords[] = {
+      {"ne", "NEQ"}, {"le", "LTE"}, {"ge", "GTE"}, {"equal", "EQ"}, {"equals", "EQ"}};
+  const std::string key = lower(name);
+  for (const auto& [foreign, keyword] : k_keywords) {
+    if (key == foreign) return "; did you mean \"" + std::string(keyword) + "\"?";
+  }
+  return "";
+}
+
 }  // namespace relalg

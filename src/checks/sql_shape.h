@@ -1,5 +1,6 @@
-// SQL as a learner writes it out of habit, turned into the calls that most likely say the same:
-// comparisons such as "dno = 5" and whole statements such as "SELECT name FROM Students".
+// SQL and other query languages as a learner writes them out of habit, turned into the calls that
+// most likely say the same: comparisons such as "dno = 5", whole statements such as "SELECT name
+// FROM Students", and function names such as join, intersect and NE.
 #pragma once
 
 #include <string>
@@ -18,5 +19,14 @@ bool is_sql_statement(std::string_view text);
 // gives "project(select(Students, EQ(major, CS)), name)". Parts it cannot read are written as
 // placeholders in capitals: "select(Students, CONDITION)".
 std::string sql_as_calls(std::string_view statement);
+
+// What a function name of another language, called with the parameters `first` and `second`,
+// is written as here, as "; ..." ("join" gives a select over a product); "" for other names.
+std::string foreign_function_hint(std::string_view name, std::string_view first,
+                                  std::string_view second);
+
+// The condition keyword that a keyword of another language stands for, as "; did you mean
+// ...?" ("NE" gives NEQ); "" for other names.
+std::string foreign_keyword_hint(std::string_view name);
 
 }  // namespace relalg

@@ -112,11 +112,19 @@ result_reference evaluator::function_call(call c) {
   if (c.name == "project") return project_arm(c);
   if (c.name == "rename") return rename_arm(c);
   if (c.name == "select") return select_arm(c);
+  const std::string foreign = foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1));
   throw query_error({"Unknown function: " + std::string(c.name) +
-                         name_hint(c.name, k_functions, k_keywords,
-                                   " is a condition: conditions stand inside select, as "
-                                   "select(R, EQ(a, 1))"),
+                         (foreign.empty() ? name_hint(c.name, k_functions, k_keywords,
+                                                      " is a condition: conditions stand inside "
+                                                      "select, as select(R, EQ(a, 1))")
+                                          : foreign),
                      1, column_of(c.name)});
+}
+
+// Parameter k of `c` for a message: "" when the query ends inside it.
+std::string_view evaluator::plain_param(call c, int k) const {
+  const std::string_view parameter = getparam(c.args, k);
+  return is_syntax_error(parameter) ? std::string_view{} : parameter;
 }
 
 std::string_view evaluator::getparam(std::string_view args, int k) const {
@@ -186,10 +194,12 @@ result_reference evaluator::condition_call(call c, const table* source) {
     return at_call(c, {source, excluded}, minus_fault(*source, *excluded),
                    [&] { return tables.minus(source, excluded); });
   }
+  const std::string foreign = foreign_keyword_hint(c.name);
   throw query_error({"Unknown expression: " + std::string(c.name) +
-                         name_hint(c.name, k_keywords, k_functions,
-                                   " is a table function: a condition is EQ, NEQ, LT, LTE, GT, "
-                                   "GTE, AND, OR or NOT"),
+                         (foreign.empty() ? name_hint(c.name, k_keywords, k_functions,
+                                                      " is a table function: a condition is EQ, "
+                                                      "NEQ, LT, LTE, GT, GTE, AND, OR or NOT")
+                                          : foreign),
                      1, column_of(c.name)});
 }
 
@@ -206,7 +216,12 @@ result_reference evaluator::combine(call c, set_operation operation) {
   for (query_warning& found : operand_warnings(c.name, c.name, *first, *second)) {
     warn(std::move(found));
   }
-  return at_call(c, {first, second}, set_operation_fault(operation, *first, *second),
+  if (first == second && operation != &Database::product) {
+    warn(same_operand_warning(c.name, c.name, label_of(getparam(c.args, 0))));
+  }
+  std::optional<operand_fault> fault = set_operation_fault(operation, *first, *second);
+  if (fault) fault->message += operand_labels(c);
+  return at_call(c, {first, second}, std::move(fault),
                  [&] { return (tables.*operation)(first, second); });
 }
 
@@ -217,8 +232,12 @@ result_reference evaluator::project_arm(call c) {
   const std::vector<std::string_view> names = read_names(params, c);
   check_unread_after(params, "project's list of names ends at its first empty parameter");
   const table* source = resolve(parse(source_text), c, 0, source_text);
-  return at_call(c, {source}, project_fault(*source, names),
-                 [&] { return tables.project(source, names); });
+  std::optional<operand_fault> fault = project_fault(*source, names);
+  if (fault && !fault->place.empty()) fault->message += index_hint(source_text, fault->place);
+  for (query_warning& found : shared_name_warnings("project", *source, names)) {
+    warn(std::move(found));
+  }
+  return at_call(c, {source}, std::move(fault), [&] { return tables.project(source, names); });
 }
 
 // rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
@@ -243,6 +262,9 @@ result_reference evaluator::rename_arm(call c) {
           "rename gives two attributes the name " + quoted(repeated) +
               ": a condition or project naming it finds the first"});
   }
+  for (query_warning& found : rename_warnings(target, target.substr(0, open), names)) {
+    warn(std::move(found));
+  }
   const table* source = resolve(parse(source_text), c, 0, source_text);
   return at_call(c, {source}, rename_fault(*source, names),
                  [&] { return tables.rename(target.substr(0, open), source, names); });
@@ -259,7 +281,9 @@ result_reference evaluator::select_arm(call c) {
     condition_param(c, source, 1);
     return {tables.gettableindex(""), {}};
   }
-  return parseexpression(source, condition);
+  const result_reference kept = parseexpression(source, condition);
+  if (kept.index >= 0) registered(kept.index, c);
+  return kept;
 }
 
 result_reference evaluator::compare(call c, const table* source,
@@ -278,7 +302,13 @@ result_reference evaluator::compare(call c, const table* source,
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
     warn(std::move(found));
   }
-  return at_call(c, {source}, {}, [&] { return (tables.*filter)(source, left, right); });
+  const result_reference kept =
+      at_call(c, {source}, {}, [&] { return (tables.*filter)(source, left, right); });
+  const int rows = tables.gettable(kept.index)->getnumofrows();
+  for (query_warning& found : comparison_result_warnings(c.name, *source, left, right, rows)) {
+    warn(std::move(found));
+  }
+  return kept;
 }
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
@@ -291,7 +321,7 @@ result_reference evaluator::intersect(call c, const table* first, const table* s
     if (auto fault = set_operation_fault(operation, *a, *b)) {
       throw query_error({fault->message, 1, column_of(c.name)});
     }
-    return (tables.*operation)(a, b);
+    return registered((tables.*operation)(a, b), c);
   };
   const auto table_of_step = [&](std::string_view name, set_operation operation, const table* a,
                                  const table* b) {
@@ -327,7 +357,7 @@ result_reference evaluator::at_call(call c, std::initializer_list<const table*> 
     throw query_error({fault->message, 1, column_of(fault->place.empty() ? c.name : fault->place)});
   }
   try {
-    return {operation(), {}};
+    return {registered(operation(), c), {}};
   } catch (const table_full& full) {
     throw query_error({table_full_message(full), 1, column_of(c.name)});
   }
@@ -384,8 +414,9 @@ diagnostic evaluator::unresolved(std::string_view text, call context, int k) con
     const int count = tables.getnumoftables();
     const std::string known =
         count == 0 ? "there are no tables" : "tables 0 to " + std::to_string(count - 1) + " exist";
-    return diagnostic{"no table with index " + std::string(text) + " (" + known + ")", 1,
-                      column_of(text)};
+    return diagnostic{"no table with index " + std::string(text) + " (" + known + ")" +
+                          index_order_hint(text, context, k),
+                      1, column_of(text)};
   }
   return diagnostic{"no table named " + quoted(text) + table_hint(text, context, k), 1,
                     column_of(text)};
@@ -418,6 +449,64 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   }
   const std::string_view close = closest_name(text, names);
   return close.empty() ? "" : "; did you mean " + quoted(close) + "?";
+}
+
+// Remembers that call `c` registered the table `index`; returns `index`.
+int evaluator::registered(int index, call c) {
+  if (origins.size() <= static_cast<size_t>(index)) origins.resize(index + 1);
+  origins[index] = {c.name, column_of(c.name)};
+  return index;
+}
+
+// How messages call the table that the parameter text `written` names: "#2 (the result of
+// select at column 9)" or "#1 (Enrolled)" for an index, else the text itself.
+std::string evaluator::label_of(std::string_view written) const {
+  if (!is_table_index(written)) return quoted(written);
+  const int index = text_to_int(written);
+  const table* named = tables.gettable(index);
+  if (static_cast<size_t>(index) < origins.size() && !origins[index].first.empty()) {
+    return index_label(index, *named, origins[index].first,
+                       character_column(expression, origins[index].second));
+  }
+  return index_label(index, *named, {}, 0);
+}
+
+// Why index `text`, parameter k of `context`, names no table yet, as "; ..." or "": the first
+// parameter of union, minus and product is evaluated after the second, and indices count from 0.
+std::string evaluator::index_order_hint(std::string_view text, call context, int k) const {
+  const bool second_first =
+      context.name == "union" || context.name == "minus" || context.name == "product";
+  if (second_first && k == 1 && getparam(context.args, 0).find('(') != k_npos) {
+    return "; " + std::string(context.name) +
+           " evaluates its second parameter first, before the calls of its first";
+  }
+  const int count = tables.getnumoftables();
+  if (text_to_int(text) != count || count == 0) return "";
+  return "; indices count from 0: the last table is " + label_of(std::to_string(count - 1));
+}
+
+// "; the first is #2 (...)" for each operand of `c` written as an index, or "".
+std::string evaluator::operand_labels(call c) const {
+  std::string labels;
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view written = getparam(c.args, k);
+    if (!is_table_index(written)) continue;
+    labels += "; the " + ordinal(k) + " is " + label_of(written);
+  }
+  return labels;
+}
+
+// "; indices count from 0: ..." when `written` is an index and the table one below it has the
+// attribute `name` that the table it names lacks; "; the table is #1 (...)" for another index.
+std::string evaluator::index_hint(std::string_view written, std::string_view name) const {
+  if (!is_table_index(written)) return "";
+  const int index = text_to_int(written);
+  const table* below = tables.gettable(index - 1);
+  if (below != nullptr && is_one_of(name, below->getattrnames())) {
+    return "; indices count from 0: " + label_of(std::to_string(index - 1)) + " has " +
+           quoted(name);
+  }
+  return "; the table is " + label_of(written);
 }
 
 // The parameter list of `c` ran to the end of the query without its ")".

@@ -109,6 +109,12 @@ class evaluator {
   std::string table_hint(std::string_view text, call context, int k) const;
   diagnostic unclosed(call c) const;
   std::string_view call_text(call c) const;
+  std::string_view plain_param(call c, int k) const;
+  int registered(int index, call c);
+  std::string label_of(std::string_view written) const;
+  std::string operand_labels(call c) const;
+  std::string index_order_hint(std::string_view text, call context, int k) const;
+  std::string index_hint(std::string_view written, std::string_view name) const;
   void check_call_end(call c);
   void check_unread(call c, int used);
   void check_unread_after(param_cursor& params, std::string_view why);
@@ -122,6 +128,8 @@ class evaluator {
   diagnostic_log& log;
   const header_like_rows& rows_like_headers;
   int depth = 0;
+  // By table index: the name and byte column of the call that registered a derived table.
+  std::vector<std::pair<std::string_view, int>> origins;
 };
 
 }  // namespace relalg

@@ -3,6 +3,7 @@
 #include "input_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "display_text.h"
 #include "input_checks.h"
@@ -131,6 +132,7 @@ input_reader::block input_reader::start_table(std::string_view header, std::stri
 void input_reader::add_batch(row_batch& rows) {
   if (rows.lines.empty()) return;
   const table& filled = *tables.gettable(tables.getnumoftables() - 1);
+  check_marked_values(rows, filled);
   std::vector<line_fault> faults;
   try {
     if (!table_is_full) faults = tables.addlines(rows.lines);
@@ -171,6 +173,35 @@ void input_reader::check_query_place(std::string_view input) {
   }
   if (auto fault = query_line_fault_of(outline)) {
     log.set_cause({std::move(fault->message), 1}, std::move(fault->caused));
+  }
+}
+
+// The data lines of a batch for `t` that hold a tab or a quote, found with one scan of the
+// batch's bytes per character, then checked value by value.
+void input_reader::check_marked_values(const row_batch& rows, const table& t) {
+  const std::vector<std::string_view>& lines = rows.lines;
+  const char* const end = lines.back().data() + lines.back().size();
+  std::vector<size_t> marked;
+  for (const char mark : {'\t', '\'', '"'}) {
+    const char* at = lines.front().data();
+    while (const void* found = std::memchr(at, mark, static_cast<size_t>(end - at))) {
+      const auto line =
+          std::upper_bound(lines.begin(), lines.end(), found,
+                           [](const void* place, std::string_view candidate) {
+                             return place < static_cast<const void*>(candidate.data());
+                           }) -
+          1;
+      marked.push_back(static_cast<size_t>(line - lines.begin()));
+      at = line->data() + line->size();
+    }
+  }
+  std::sort(marked.begin(), marked.end());
+  marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+  for (const size_t position : marked) {
+    for (auto& warning : value_warnings(t, lines[position])) {
+      log.warn(warning.first, rows.first_line + static_cast<int>(position), 0,
+               [&] { return std::move(warning.second); });
+    }
   }
 }
 

@@ -67,13 +67,27 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
        {"attribute \"a char(-1)\" has a negative width: every value is kept whole"}},
       {"R(a char(007))", {}},
       {"R(a char(+7))", {"attribute \"a char(+7)\" has width 7: longer values are cut to it"}},
-      {"R(sid INT)",
-       {"attribute declaration \"sid INT\" is read as \"sid char(IN)\", which has width 0: every "
-        "value is stored as \"\""}},
-      {"R(a varchar(8))",
-       {"attribute declaration \"a varchar(8)\" is read as \"a char(8)\", which has width 8: "
-        "longer "
+      {"R(a b c)",
+       {"attribute declaration \"a b c\" names no type (the types are int and char(N)): write "
+        "\"a int\" or \"a char(20)\"; as written, it declares \"a\", a char attribute of width 0 "
+        "that stores every value as \"\""}},
+      {"R(a int(11))",
+       {"attribute declaration \"a int(11)\" names no type (the types are int and char(N)): "
+        "write \"a int\"; as written, it declares \"a\", a char attribute of width 11"}},
+      {"R(a CHAR(8))",
+       {"attribute declaration \"a CHAR(8)\" names no type (types are written in lower case): "
+        "write \"a char(8)\"; as written, it declares \"a\", a char attribute of width 8"}},
+      {"R(char(8) a)",
+       {"attribute declaration \"char(8) a\" puts the type before the name: write \"a char(8)\"; "
+        "as written, it declares \"char(8)\", a char attribute of width 0 that stores every "
+        "value as \"\""}},
+      {"R(a char (4))",
+       {"attribute declaration \"a char (4)\" is read as \"a char(4)\", which has width 4: longer "
         "values are cut to it"}},
+      {"R(a int, b char(5)) \t ", {}},
+      {"R\t(a int)",
+       {"table name \"R\\t\" holds a tab, which is kept as part of it: only spaces around names "
+        "and values are dropped"}},
       {"R(a number int)",
        {"attribute declaration \"a number int\" is read as \"a int\" (an int attribute)"}},
       {"R(a int, b char(5)",

@@ -84,8 +84,9 @@ TEST(Warnings, QueryTrapsAreNamedAtTheirColumn) {
        "the empty text"},
       {"select(Employee, EQ(dno, 5)))",
        "1:29: warning: \")\" after the \")\" that closes \"select(\" is ignored"},
-      {"union(Dept, Dept) union(Dept, Dept)",
-       "1:19: warning: \"union(Dept, Dept)\" after the \")\" that closes \"union(\" is ignored"},
+      {"project(Dept, dname) project(Dept, dname)",
+       "1:22: warning: \"project(Dept, dname)\" after the \")\" that closes \"project(\" is "
+       "ignored"},
       {"select(Employee, EQ(dnum, 5))",
        "1:21: warning: neither \"dnum\" nor \"5\" names an attribute of (ssn int, ename char(10), "
        "salary int, dno int): the condition is the same for every row; did you mean \"dno\"?"},
@@ -112,9 +113,6 @@ TEST(Warnings, QueryTrapsAreNamedAtTheirColumn) {
       {"minus(project(Employee, ssn, dno), project(Employee, ssn))",
        "1:1: warning: the second table of minus has 1 attribute, the first 2: rows are compared "
        "on their first value only"},
-      {"product(project(Employee, dno), Employee)",
-       "1:1: warning: both tables of product have an attribute \"dno\": a later condition or "
-       "project naming it finds the first table's (rename the attributes apart first)"},
       {"rename(Employee, E(a, a, b, c))",
        "1:23: warning: rename gives two attributes the name \"a\": a condition or project naming "
        "it finds the first"},
@@ -131,12 +129,6 @@ TEST(Warnings, InputTrapsAreNamedAtTheirLine) {
     const char* input;
     const char* warning;
   } cases[] = {
-      {"S\n\nS(sid INT)\n1\n",
-       "3: warning: attribute declaration \"sid INT\" is read as \"sid char(IN)\", which has width "
-       "0: every value is stored as \"\""},
-      {"S\n\nS(name varchar(10))\n",
-       "3: warning: attribute declaration \"name varchar(10)\" is read as \"name char(10)\", which "
-       "has width 10: longer values are cut to it"},
       {"S\n\nS(b char(-5))\n",
        "3: warning: attribute \"b char(-5)\" has a negative width: every value is kept whole"},
       {"S\n\nS(sid int, name char(10\n",
@@ -167,11 +159,10 @@ TEST(Warnings, InputTrapsAreNamedAtTheirLine) {
       {"S\n\nS(a char(9))\n1\nT(b int)\n",
        "5: warning: the row looks like a header line: a new table starts only after a blank line"},
       {"\xEF\xBB\xBFS\n\nS(a int)\n",
-       "1:1: warning: the file starts with a UTF-8 byte order mark, which is read as part of the "
-       "query: save the file without it\n"
-       "relalg: in.txt:1:1: no table named \"\xEF\xBB\xBFS\"; \"\\uFEFFS\" holds a byte order "
-       "mark: "
-       "write \"S\""},
+       "1:1: no table named \"\xEF\xBB\xBFS\"; \"\\uFEFFS\" holds a byte order mark: write "
+       "\"S\"\n"
+       "relalg: in.txt:1:1: warning: the file starts with a UTF-8 byte order mark, which is read "
+       "as part of the query: save the file without it"},
       {"S\n\nS(a int)\n\nS(b int)\n",
        "5: warning: table name \"S\" is given again (first on line 3): a reference by that name "
        "finds the first"},

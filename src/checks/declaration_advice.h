@@ -1,0 +1,24 @@
+// Attribute declarations written otherwise than "name int" or "name char(N)": the declaration a
+// learner most likely meant, and what the one written declares.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "header_syntax.h"
+
+namespace relalg {
+
+// The warning about a declaration read without fault but not written as "name int" or
+// "name char(N)"; none for one that is.
+std::optional<std::string> declaration_advice(const attribute_declaration& attribute);
+
+// True when `word` names a type in SQL or here, in any letter case: "int", "INTEGER", "varchar(8)".
+bool is_type_word(std::string_view word);
+
+// What to write instead of `declaration`, which has no space between a name and a type, as
+// "; write ..."; "" when that cannot be told.
+std::string declaration_without_space_hint(std::string_view declaration);
+
+}  // namespace relalg
