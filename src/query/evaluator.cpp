@@ -233,7 +233,12 @@ result_reference evaluator::project_arm(call c) {
   check_unread_after(params, "project's list of names ends at its first empty parameter");
   const table* source = resolve(parse(source_text), c, 0, source_text);
   std::optional<operand_fault> fault = project_fault(*source, names);
-  if (fault && !fault->place.empty()) fault->message += index_hint(source_text, fault->place);
+  if (fault && !fault->place.empty()) {
+    const std::string_view name = fault->place;
+    fault->message += index_hint(
+        source_text, [&](const table& t) { return is_one_of(name, t.getattrnames()); },
+        quoted(name));
+  }
   for (query_warning& found : shared_name_warnings("project", *source, names)) {
     warn(std::move(found));
   }
@@ -266,7 +271,14 @@ result_reference evaluator::rename_arm(call c) {
     warn(std::move(found));
   }
   const table* source = resolve(parse(source_text), c, 0, source_text);
-  return at_call(c, {source}, rename_fault(*source, names),
+  std::optional<operand_fault> fault = rename_fault(*source, names);
+  if (fault) {
+    fault->message += index_hint(
+        source_text,
+        [&](const table& t) { return static_cast<size_t>(t.getnumofcols()) == names.size(); },
+        count_of(names.size(), "attribute"));
+  }
+  return at_call(c, {source}, std::move(fault),
                  [&] { return tables.rename(target.substr(0, open), source, names); });
 }
 
@@ -496,15 +508,17 @@ std::string evaluator::operand_labels(call c) const {
   return labels;
 }
 
-// "; indices count from 0: ..." when `written` is an index and the table one below it has the
-// attribute `name` that the table it names lacks; "; the table is #1 (...)" for another index.
-std::string evaluator::index_hint(std::string_view written, std::string_view name) const {
+// "; indices count from 0: #0 (...) has <what>" when `written` is an index and the table one
+// below it fits where the table it names does not; "; the table is #1 (...)" for another index.
+template <class Fits>
+std::string evaluator::index_hint(std::string_view written, Fits fits,
+                                  std::string_view what) const {
   if (!is_table_index(written)) return "";
   const int index = text_to_int(written);
   const table* below = tables.gettable(index - 1);
-  if (below != nullptr && is_one_of(name, below->getattrnames())) {
+  if (below != nullptr && fits(*below)) {
     return "; indices count from 0: " + label_of(std::to_string(index - 1)) + " has " +
-           quoted(name);
+           std::string(what);
   }
   return "; the table is " + label_of(written);
 }

@@ -114,7 +114,8 @@ class evaluator {
   std::string label_of(std::string_view written) const;
   std::string operand_labels(call c) const;
   std::string index_order_hint(std::string_view text, call context, int k) const;
-  std::string index_hint(std::string_view written, std::string_view name) const;
+  template <class Fits>
+  std::string index_hint(std::string_view written, Fits fits, std::string_view what) const;
   void check_call_end(call c);
   void check_unread(call c, int used);
   void check_unread_after(param_cursor& params, std::string_view why);

@@ -263,6 +263,10 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "1:12: project: no attribute \"name\" in (cid char(6), title char(30), credits int); "
        "indices count from 0: #0 (Students) has \"name\"",
        1},
+      {university("rename(1, S(id, name, major, year))"),
+       "1:1: rename: 4 names for 3 attributes; indices count from 0: #0 (Students) has 4 "
+       "attributes",
+       1},
       {university("project(3, name)"),
        "1:9: no table with index 3 (tables 0 to 2 exist); indices count from 0: the last table "
        "is #2 (Enrolled)",
