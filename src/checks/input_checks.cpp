@@ -47,31 +47,27 @@ std::string tab_message(std::string_view what, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::pair<warning_kind, std::string>> value_warnings(const table& t,
-                                                                 std::string_view line) {
-  std::vector<std::pair<warning_kind, std::string>> warnings;
-  std::vector<std::string_view> values;
-  split_values(line, values);
-  const size_t count = std::min(values.size(), static_cast<size_t>(t.getnumofcols()));
-  for (size_t column = 0; column < count; ++column) {
-    const std::string_view value = values[column];
-    if (t.isint(static_cast<int>(column)) || value.empty()) continue;
-    const std::string of = " of attribute " + quoted(visible(t.getattrnames()[column]));
-    const char first = value.front();
-    if (first == '\t' || value.back() == '\t') {
-      warnings.emplace_back(warning_kind::tab_kept,
-                            "the value " + quoted(visible(value)) + of +
-                                (first == '\t' ? " starts" : " ends") +
-                                " with a tab, which is kept as part of the value: only spaces "
-                                "around values are dropped");
-    } else if (value.size() >= 2 && (first == '\'' || first == '"') && value.back() == first) {
-      warnings.emplace_back(warning_kind::quoted_value,
-                            "the value " + std::string(value) + of +
-                                " keeps its quotes: values are written without them, as " +
-                                std::string(value.substr(1, value.size() - 2)));
-    }
+std::optional<warning_kind> value_mark(const table& t, int column, std::string_view value) {
+  if (value.empty() || column >= t.getnumofcols() || t.isint(column)) return {};
+  const char first = value.front();
+  if (first == '\t' || value.back() == '\t') return warning_kind::tab_kept;
+  if (value.size() >= 2 && (first == '\'' || first == '"') && value.back() == first) {
+    return warning_kind::quoted_value;
   }
-  return warnings;
+  return {};
+}
+
+std::string value_mark_message(const table& t, int column, std::string_view value) {
+  const std::string of = " of attribute " + quoted(visible(t.getattrnames()[column]));
+  if (value_mark(t, column, value) == warning_kind::tab_kept) {
+    return "the value " + quoted(visible(value)) + of +
+           (value.front() == '\t' ? " starts" : " ends") +
+           " with a tab, which is kept as part of the value: only spaces around values are "
+           "dropped";
+  }
+  return "the value " + std::string(value) + of +
+         " keeps its quotes: values are written without them, as " +
+         std::string(value.substr(1, value.size() - 2));
 }
 
 std::string message_of(const line_fault& fault, const table& t, std::string_view line) {

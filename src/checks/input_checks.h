@@ -2,6 +2,7 @@
 // header lines and about data lines that are legal but almost always a mistake.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,10 +26,12 @@ warning_kind kind_of(line_fault::what fault);
 std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
                                                                   const header_reading& reading);
 
-// The warnings about the values of `line`, a data line of `t` that holds a tab or a quote: a
-// char value with a tab at either end, or in quotes, keeps them.
-std::vector<std::pair<warning_kind, std::string>> value_warnings(const table& t,
-                                                                 std::string_view line);
+// The warning that `value`, given for attribute `column` of `t`, draws: a char value with a tab
+// at either end (tab_kept) or in quotes (quoted_value) keeps them; none for other values.
+std::optional<warning_kind> value_mark(const table& t, int column, std::string_view value);
+
+// The message of the warning that value_mark() finds for `value`.
+std::string value_mark_message(const table& t, int column, std::string_view value);
 
 // The error about a header line whose reading has a fault.
 std::string header_fault_message(std::string_view header, const header_reading& reading);

@@ -181,26 +181,25 @@ void input_reader::check_query_place(std::string_view input) {
 void input_reader::check_marked_values(const row_batch& rows, const table& t) {
   const std::vector<std::string_view>& lines = rows.lines;
   const char* const end = lines.back().data() + lines.back().size();
-  std::vector<size_t> marked;
+  std::vector<bool> marked(lines.size());
   for (const char mark : {'\t', '\'', '"'}) {
-    const char* at = lines.front().data();
-    while (const void* found = std::memchr(at, mark, static_cast<size_t>(end - at))) {
-      const auto line =
-          std::upper_bound(lines.begin(), lines.end(), found,
-                           [](const void* place, std::string_view candidate) {
-                             return place < static_cast<const void*>(candidate.data());
-                           }) -
-          1;
-      marked.push_back(static_cast<size_t>(line - lines.begin()));
-      at = line->data() + line->size();
+    size_t line = 0;  // the lines are consecutive in the input: the finds come in their order
+    for (const char* at = lines.front().data();
+         const void* found = std::memchr(at, mark, static_cast<size_t>(end - at));) {
+      while (line + 1 < lines.size() && lines[line + 1].data() <= found) ++line;
+      marked[line] = true;
+      at = lines[line].data() + lines[line].size();
     }
   }
-  std::sort(marked.begin(), marked.end());
-  marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
-  for (const size_t position : marked) {
-    for (auto& warning : value_warnings(t, lines[position])) {
-      log.warn(warning.first, rows.first_line + static_cast<int>(position), 0,
-               [&] { return std::move(warning.second); });
+  std::vector<std::string_view> values;
+  for (size_t position = 0; position < lines.size(); ++position) {
+    if (!marked[position]) continue;
+    split_values(lines[position], values);
+    for (int column = 0; column < static_cast<int>(values.size()); ++column) {
+      const std::optional<warning_kind> kind = value_mark(t, column, values[column]);
+      if (!kind) continue;
+      log.warn(*kind, rows.first_line + static_cast<int>(position), 0,
+               [&] { return value_mark_message(t, column, values[column]); });
     }
   }
 }
