@@ -1,6 +1,7 @@
 // Small text helpers for messages and lists.
 #include "text.h"
 
+#include <cctype>
 #include <unordered_map>
 
 namespace relalg {
@@ -18,6 +19,12 @@ std::string count_of(size_t count, std::string_view noun) {
   text += noun;
   if (count != 1) text += 's';
   return text;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
 }
 
 std::string ordinal(int k) {

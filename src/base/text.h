@@ -15,6 +15,9 @@ std::string quoted(std::string_view text);
 // "1 value", "2 values": a count with its noun, for messages.
 std::string count_of(size_t count, std::string_view noun);
 
+// `text` with its ASCII letters in lower case.
+std::string lower_case(std::string_view text);
+
 // "first", "second", ...: the ordinal of parameter k, counted from 0.
 std::string ordinal(int k);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "number.h"
@@ -43,16 +42,10 @@ std::string spaced(std::string_view declaration) {
   return text;
 }
 
-std::string lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
 // The type a learner most likely meant by `word`: "int", or "char(N)" with the width written in
 // parentheses or else k_default_width; "" when `word` names no type.
 std::string meant_type(std::string_view word) {
-  const std::string lowered = lower(word);
+  const std::string lowered = lower_case(word);
   const size_t open = lowered.find('(');
   const std::string_view base = std::string_view(lowered).substr(0, open);
   if (is_one_of(base, k_int_words)) return std::string(k_int_type);
@@ -119,8 +112,8 @@ std::optional<advice> advice_for(const std::vector<std::string_view>& words,
     return {};
   }
   const std::string_view name = words.front();
-  if (lower(type_text) == "char") return advice{"gives char no width", fixed(name, "char")};
-  if (is_type_word(type_text) && lower(type_text) == meant_type(type_text)) {
+  if (lower_case(type_text) == "char") return advice{"gives char no width", fixed(name, "char")};
+  if (is_type_word(type_text) && lower_case(type_text) == meant_type(type_text)) {
     return advice{"names no type (types are written in lower case)", fixed(name, type_text)};
   }
   return advice{"names no type (the types are int and char(N))", fixed(name, words.back())};

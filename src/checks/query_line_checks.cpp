@@ -2,30 +2,23 @@
 #include "query_line_checks.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <limits>
 
 #include "header_syntax.h"
+#include "language_names.h"
 #include "sql_shape.h"
+#include "text.h"
 
 namespace relalg {
 
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
-constexpr std::array<std::string_view, 6> k_functions = {"union",   "minus",  "product",
-                                                         "project", "rename", "select"};
-
 // What line 1 holds when it holds no query.
 enum class line_one { query, empty, comment, sql, header, row };
 
 bool is_function_name(std::string_view name) {
-  return std::any_of(k_functions.begin(), k_functions.end(), [&](std::string_view function) {
-    return std::equal(
-        name.begin(), name.end(), function.begin(), function.end(),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  });
+  return is_one_of(lower_case(name), k_table_functions);
 }
 
 // A header line: a name that is no table function, then declarations of a name without
@@ -125,9 +118,10 @@ bool is_other_than_query(std::string_view query) {
 
 bool starts_like_query(std::string_view line) {
   const std::string_view text = trim_spaces(line);
-  return std::any_of(k_functions.begin(), k_functions.end(), [&](std::string_view function) {
-    return text.starts_with(function) && text.substr(function.size()).starts_with('(');
-  });
+  return std::any_of(
+      k_table_functions.begin(), k_table_functions.end(), [&](std::string_view function) {
+        return text.starts_with(function) && text.substr(function.size()).starts_with('(');
+      });
 }
 
 std::optional<query_line_fault> query_line_fault_of(const query_line_outline& outline) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "header_syntax.h"
+#include "text.h"
 
 namespace relalg {
 
@@ -12,16 +13,10 @@ namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
 
-std::string lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
 // The parts of `text` between the occurrences of `separator`, a lower-case word with its
 // spaces such as " and ", matched in any letter case; each part trimmed.
 std::vector<std::string_view> split_at(std::string_view text, std::string_view separator) {
-  const std::string lowered = lower(text);
+  const std::string lowered = lower_case(text);
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t at = lowered.find(separator); at != k_npos; at = lowered.find(separator, start)) {
@@ -92,19 +87,19 @@ std::string comparison_as_call(std::string_view text) {
 }
 
 bool is_sql_statement(std::string_view text) {
-  const std::string lowered = lower(trim_spaces(text));
+  const std::string lowered = lower_case(trim_spaces(text));
   return lowered.starts_with("select ") && lowered.find(" from ") != k_npos;
 }
 
 std::string sql_as_calls(std::string_view statement) {
   std::string_view text = trim_spaces(statement);
   if (text.ends_with(';')) text = trim_spaces(text.substr(0, text.size() - 1));
-  const std::string lowered = lower(text);
+  const std::string lowered = lower_case(text);
   const size_t from = lowered.find(" from ");
   const std::string_view columns = trim_spaces(text.substr(7, from > 7 ? from - 7 : 0));
   std::string_view rest = text.substr(from + 6);
   for (std::string_view tail : {" group by ", " order by ", " having "}) {
-    rest = rest.substr(0, lower(rest).find(tail));
+    rest = rest.substr(0, lower_case(rest).find(tail));
   }
   const std::vector<std::string_view> clauses = split_at(rest, " where ");
   std::vector<std::string> tables;
@@ -122,7 +117,7 @@ std::string sql_as_calls(std::string_view statement) {
   if (columns.empty() || columns == "*") return calls;
   calls = "project(" + calls;
   for (std::string_view column : split_at(columns, ",")) {
-    if (lower(column).starts_with("distinct ")) column = trim_spaces(column.substr(9));
+    if (lower_case(column).starts_with("distinct ")) column = trim_spaces(column.substr(9));
     calls += ", " + std::string(bare(column));
   }
   return calls + ")";
@@ -131,7 +126,7 @@ std::string sql_as_calls(std::string_view statement) {
 std::string foreign_function_hint(std::string_view name, std::string_view first,
                                   std::string_view second) {
   std::string key;  // the name in lower case, without spaces and underscores
-  for (const char c : lower(name)) {
+  for (const char c : lower_case(name)) {
     if (c != ' ' && c != '_') key += c;
   }
   const std::string a = first.empty() ? "R" : std::string(first);
@@ -156,7 +151,7 @@ std::string foreign_function_hint(std::string_view name, std::string_view first,
 std::string foreign_keyword_hint(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> k_keywords[] = {
       {"ne", "NEQ"}, {"le", "LTE"}, {"ge", "GTE"}, {"equal", "EQ"}, {"equals", "EQ"}};
-  const std::string key = lower(name);
+  const std::string key = lower_case(name);
   for (const auto& [foreign, keyword] : k_keywords) {
     if (key == foreign) return "; did you mean \"" + std::string(keyword) + "\"?";
   }

@@ -3,10 +3,10 @@
 #include "evaluator.h"
 
 #include <algorithm>
-#include <array>
 
 #include "display_text.h"
 #include "input_checks.h"
+#include "language_names.h"
 #include "operand_faults.h"
 #include "param_cursor.h"
 #include "query_checks.h"
@@ -18,11 +18,6 @@ namespace relalg {
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
-constexpr std::array<std::string_view, 6> k_functions = {"union",   "minus",  "product",
-                                                         "project", "rename", "select"};
-constexpr std::array<std::string_view, 9> k_keywords = {"EQ",  "NEQ", "LT", "LTE", "GT",
-                                                        "GTE", "AND", "OR", "NOT"};
-
 // One level of call nesting, counted in `depth` for as long as it lives.
 class nesting {
  public:
@@ -113,12 +108,13 @@ result_reference evaluator::function_call(call c) {
   if (c.name == "rename") return rename_arm(c);
   if (c.name == "select") return select_arm(c);
   const std::string foreign = foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1));
-  throw query_error({"Unknown function: " + std::string(c.name) +
-                         (foreign.empty() ? name_hint(c.name, k_functions, k_keywords,
-                                                      " is a condition: conditions stand inside "
-                                                      "select, as select(R, EQ(a, 1))")
-                                          : foreign),
-                     1, column_of(c.name)});
+  throw query_error(
+      {"Unknown function: " + std::string(c.name) +
+           (foreign.empty() ? name_hint(c.name, k_table_functions, k_condition_keywords,
+                                        " is a condition: conditions stand inside "
+                                        "select, as select(R, EQ(a, 1))")
+                            : foreign),
+       1, column_of(c.name)});
 }
 
 // Parameter k of `c` for a message: "" when the query ends inside it.
@@ -195,12 +191,13 @@ result_reference evaluator::condition_call(call c, const table* source) {
                    [&] { return tables.minus(source, excluded); });
   }
   const std::string foreign = foreign_keyword_hint(c.name);
-  throw query_error({"Unknown expression: " + std::string(c.name) +
-                         (foreign.empty() ? name_hint(c.name, k_keywords, k_functions,
-                                                      " is a table function: a condition is EQ, "
-                                                      "NEQ, LT, LTE, GT, GTE, AND, OR or NOT")
-                                          : foreign),
-                     1, column_of(c.name)});
+  throw query_error(
+      {"Unknown expression: " + std::string(c.name) +
+           (foreign.empty() ? name_hint(c.name, k_condition_keywords, k_table_functions,
+                                        " is a table function: a condition is EQ, "
+                                        "NEQ, LT, LTE, GT, GTE, AND, OR or NOT")
+                            : foreign),
+       1, column_of(c.name)});
 }
 
 evaluator::call evaluator::split_call(std::string_view text, size_t open) {

@@ -1,10 +1,11 @@
 // The wording of the faults that the lower layers report as values: header lines that declare no
-// table, and operands that an operator cannot run on.
+// table, and operands that an operator cannot run on; and SQL read as the calls it means.
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
 #include "input_checks.h"
 #include "operand_faults.h"
+#include "sql_shape.h"
 
 using namespace relalg;
 
@@ -106,4 +107,29 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
     }
     EXPECT_EQ(found, c.warnings) << c.header;
   }
+}
+
+TEST(SqlShape, StatementsBecomeTheCallsTheyMean) {
+  const struct {
+    const char* sql;
+    const char* calls;
+  } cases[] = {
+      {"SELECT * FROM Students", "Students"},
+      {"select distinct name, s.major from Students s;", "project(Students, name, major)"},
+      {"SELECT name FROM Students WHERE year >= 2 OR major <> \"CS\"",
+       "project(select(Students, OR(GTE(year, 2), NEQ(major, CS))), name)"},
+      {"SELECT name, grade FROM Students JOIN Enrolled ON Students.sid = Enrolled.esid WHERE "
+       "grade > 4 ORDER BY name",
+       "project(select(product(Students, Enrolled), AND(EQ(sid, esid), GT(grade, 4))), name, "
+       "grade)"},
+      {"SELECT title FROM Books NATURAL JOIN Loans", "project(product(Books, Loans), title)"},
+      {"SELECT a FROM R WHERE a LIKE 'x%'", "project(select(R, CONDITION), a)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(is_sql_statement(c.sql)) << c.sql;
+    EXPECT_EQ(sql_as_calls(c.sql), c.calls) << c.sql;
+  }
+  EXPECT_FALSE(is_sql_statement("select(Students, EQ(major, CS))"));
+  EXPECT_EQ(comparison_as_call("Employee.dno = '5'"), "EQ(dno, 5)");
+  EXPECT_EQ(comparison_as_call("dno"), "");
 }
