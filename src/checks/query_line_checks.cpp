@@ -140,11 +140,19 @@ std::optional<query_line_fault> query_line_fault_of(const query_line_outline& ou
     }
     return fault;
   }
-  if (outline.first_block.empty() || !goes_on(outline.query, outline.first_block[0])) return {};
-  return query_line_fault{"the query goes on over " + lines_from_two(block_end) +
-                              ", but it must stand on line 1 alone: join lines 1 " +
-                              (block_end == 2 ? "and 2" : "to " + std::to_string(block_end)),
-                          {{1, block_end}}};
+  if (outline.first_block.empty()) return {};
+  if (goes_on(outline.query, outline.first_block[0])) {
+    return query_line_fault{"the query goes on over " + lines_from_two(block_end) +
+                                ", but it must stand on line 1 alone: join lines 1 " +
+                                (block_end == 2 ? "and 2" : "to " + std::to_string(block_end)),
+                            {{1, block_end}}};
+  }
+  if (!is_header_line(trim_spaces(outline.first_block[0]))) return {};
+  return query_line_fault{
+      "line 2 looks like a header line, but a table starts only after a "
+      "blank line: put one between the query and line 2",
+      {{2, block_end}},
+      2};
 }
 
 }  // namespace relalg

@@ -1,6 +1,6 @@
 // Whether line 1 holds the query: the one message about a file whose query is missing from line 1,
-// is written elsewhere, goes on over line 2 or cannot be read at all (UTF-16), and the lines whose
-// errors follow from it.
+// is written elsewhere, goes on over line 2, is not followed by a blank line before the first
+// table, or cannot be read at all (UTF-16), and the lines whose errors follow from it.
 #pragma once
 
 #include <optional>
@@ -20,10 +20,11 @@ struct query_line_outline {
   int query_like_line = 0;  // the last later line that starts like a query; 0: none
 };
 
-// What is wrong with line 1: the message, placed at line 1, and the lines whose errors it causes.
+// What is wrong with line 1: the message, its line, and the lines whose errors it causes.
 struct query_line_fault {
   std::string message;
   std::vector<diagnostic_log::line_range> caused;
+  int line = 1;  // 2 when the query is right but line 2 starts a table without a blank line
 };
 
 // True when line 1 is not a query but may stand in the place of one (empty, a comment, SQL, a

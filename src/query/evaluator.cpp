@@ -455,6 +455,10 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   std::vector<std::string_view> names;
   for (int index = 0; index < tables.getnumoftables(); ++index) {
     names.push_back(tables.gettable(index)->getname());
+    if (trim_spaces(names.back()) == text) {
+      return "; the header line names the table " + quoted(names.back()) +
+             ", with a space before \"(\": write " + quoted(std::string(text) + "(") + " there";
+    }
   }
   const std::string_view close = closest_name(text, names);
   return close.empty() ? "" : "; did you mean " + quoted(close) + "?";

@@ -172,7 +172,7 @@ void input_reader::check_query_place(std::string_view input) {
     if (search && starts_like_query(line)) outline.query_like_line = static_cast<int>(number);
   }
   if (auto fault = query_line_fault_of(outline)) {
-    log.set_cause({std::move(fault->message), 1}, std::move(fault->caused));
+    log.set_cause({std::move(fault->message), fault->line}, std::move(fault->caused));
   }
 }
 

@@ -482,7 +482,8 @@ def evaluate(data, name='input.txt'):
             faults.append(fault)
     cause = query_line.fault(lines, built)
     if cause and any(f.line in cause[1] for f in faults):
-        faults = [Fault(cause[0], 1)] + [f for f in faults if f.line not in cause[1]]
+        faults = [Fault(cause[0], cause[2])] + [f for f in faults if f.line not in cause[1]]
+        faults.sort(key=lambda f: (f.line, f.column))
     diagnostics = []
     for f in faults:
         column = character_column(m.query, f.column) if f.line == 1 and f.column else 0

@@ -1,5 +1,5 @@
-"""Line 1 when it holds no query, or a query that goes on over line 2: the one message at line 1
-that stands for the errors it causes, as relalg words it. Generated inputs are never SQL or
+"""Line 1 when it holds no query, a query that goes on over line 2, or a table right below the
+query: the one message that stands for the errors it causes, as relalg words it. Generated inputs are never SQL or
 UTF-16, so those two messages are not modelled."""
 
 FUNCTIONS = [b'union', b'minus', b'product', b'project', b'rename', b'select']
@@ -49,7 +49,7 @@ def goes_on(query, second):
 
 
 def fault(lines, build):
-    """(message, caused lines) for an input's lines, or None."""
+    """(message, caused lines, the message's line) for an input's lines, or None."""
     block = []
     for line in lines[1:]:
         if line == b'':
@@ -69,10 +69,15 @@ def fault(lines, build):
         else:
             message += 'write it there, as in project(R, a)'
         caused = {*range(1, end + 1), *found[-1:]}
-        return message, caused
-    if not block or not goes_on(lines[0], block[0]):
+        return message, caused, 1
+    if not block:
         return None
-    spread = 'line 2' if end == 2 else 'lines 2 to %d' % end
-    join = 'and 2' if end == 2 else 'to %d' % end
-    return ('the query goes on over %s, but it must stand on line 1 alone: join lines 1 %s'
-            % (spread, join), set(range(1, end + 1)))
+    if goes_on(lines[0], block[0]):
+        spread = 'line 2' if end == 2 else 'lines 2 to %d' % end
+        join = 'and 2' if end == 2 else 'to %d' % end
+        return ('the query goes on over %s, but it must stand on line 1 alone: join lines 1 %s'
+                % (spread, join), set(range(1, end + 1)), 1)
+    if not is_header_line(block[0].strip(b' '), build):
+        return None
+    return ('line 2 looks like a header line, but a table starts only after a blank line: put '
+            'one between the query and line 2', set(range(2, end + 1)), 2)

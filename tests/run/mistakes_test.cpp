@@ -110,6 +110,10 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "1: line 1 is a comment (the input has no comments), but it must hold the query, with a "
        "blank line after it: move the query from line 2 to line 1",
        1},
+      {"project(Students, name)\n" + k_university,
+       "2: line 2 looks like a header line, but a table starts only after a blank line: put one "
+       "between the query and line 2",
+       1},
       {university("project(select(Students, EQ(major, CS)),\n  name)"),
        "1: the query goes on over line 2, but it must stand on line 1 alone: join lines 1 and 2",
        1},
@@ -126,6 +130,10 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "1, Anna, CS, 2\n2, Bela, Math, 3\n\n3, Cili, CS, 1\n",
        "6: blank line inside table \"Students\": line 7 after it is a row of the table, not a "
        "header line; delete the blank line",
+       1},
+      {"project(Students, name)\n\nStudents (sid int, name char(20))\n1, Anna\n",
+       "1:9: no table named \"Students\"; the header line names the table \"Students \", with a "
+       "space before \"(\": write \"Students(\" there",
        1},
       {"project(S, name)\n\nS(sid: int, name: char(20))\n1, Anna\n",
        "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line "
