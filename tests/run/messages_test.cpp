@@ -1,5 +1,5 @@
-// The messages a learner reads: warnings name legal input that is almost always a mistake while
-// clean course queries stay silent, and errors say how to fix what they report.
+// The messages a learner reads: warnings name legal input that is almost always a mistake, and
+// errors say how to fix what they report. (Silent course queries: mistakes_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,28 +36,6 @@ std::vector<std::string> warnings_of(const std::string& input) {
   }
   EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
   return warnings;
-}
-
-TEST(Warnings, CleanCourseQueriesAreSilent) {
-  const char* queries[] = {
-      "Employee",
-      "select(Employee, EQ(dno, 5))",
-      "select(Employee, LT(salary, 30000))",
-      "select(Dept, EQ(dname, Research))",
-      "select(Employee, NEQ(ename, Smith))",
-      "project(select(product(Employee, Dept), EQ(dno, dnumber)), ename, dname)",
-      "select(Employee, AND(GT(salary, 25000), EQ(dno, 5)))",
-      "select(Employee, OR(EQ(dno, 4), NOT(LT(salary, 35000))))",
-      "select(select(Employee, GTE(salary, 30000)), LTE(dno, 5))",
-      "union(project(Employee, ssn), project(WorksOn, essn))",
-      "minus(project(Employee, ssn), project(WorksOn, essn))",
-      "rename(Employee, E(id, name, pay, dept))",
-      "project(select(product(Employee, rename(WorksOn, W(essn, pno, hours))), EQ(ssn, essn)), "
-      "ename, pno)",
-  };
-  for (const char* query : queries) {
-    EXPECT_EQ(warnings_of(query + k_tables), std::vector<std::string>{}) << query;
-  }
 }
 
 TEST(Warnings, QueryTrapsAreNamedAtTheirColumn) {
