@@ -107,13 +107,21 @@ result_reference evaluator::function_call(call c) {
   if (c.name == "project") return project_arm(c);
   if (c.name == "rename") return rename_arm(c);
   if (c.name == "select") return select_arm(c);
-  const std::string foreign = foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1));
-  throw query_error(
-      {"Unknown function: " + std::string(c.name) +
-           (foreign.empty() ? name_hint(c.name, k_table_functions, k_condition_keywords,
-                                        " is a condition: conditions stand inside "
-                                        "select, as select(R, EQ(a, 1))")
-                            : foreign),
+  throw unknown_name("Unknown function: ", c,
+                     foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1)),
+                     k_table_functions, k_condition_keywords,
+                     " is a condition: conditions stand inside select, as select(R, EQ(a, 1))");
+}
+
+// The error about call `c`, whose name is none of `known`: `foreign`, the hint for a name of
+// another language, or else what name_hint() finds.
+query_error evaluator::unknown_name(std::string_view what, call c, const std::string& foreign,
+                                    std::span<const std::string_view> known,
+                                    std::span<const std::string_view> others,
+                                    std::string_view others_are) const {
+  return query_error(
+      {std::string(what) + std::string(c.name) +
+           (foreign.empty() ? name_hint(c.name, known, others, others_are) : foreign),
        1, column_of(c.name)});
 }
 
@@ -148,7 +156,8 @@ evaluator::evaluator(Database& tables, std::string_view query, diagnostic_log& l
       expression(query),
       parens(query),
       log(log),
-      rows_like_headers(rows_like_headers) {}
+      rows_like_headers(rows_like_headers),
+      labels(tables, query) {}
 
 const table* evaluator::getresult() {
   const call whole = split_call(expression, expression.find('('));
@@ -190,14 +199,10 @@ result_reference evaluator::condition_call(call c, const table* source) {
     return at_call(c, {source, excluded}, minus_fault(*source, *excluded),
                    [&] { return tables.minus(source, excluded); });
   }
-  const std::string foreign = foreign_keyword_hint(c.name);
-  throw query_error(
-      {"Unknown expression: " + std::string(c.name) +
-           (foreign.empty() ? name_hint(c.name, k_condition_keywords, k_table_functions,
-                                        " is a table function: a condition is EQ, "
-                                        "NEQ, LT, LTE, GT, GTE, AND, OR or NOT")
-                            : foreign),
-       1, column_of(c.name)});
+  throw unknown_name(
+      "Unknown expression: ", c, foreign_keyword_hint(c.name), k_condition_keywords,
+      k_table_functions,
+      " is a table function: a condition is EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT");
 }
 
 evaluator::call evaluator::split_call(std::string_view text, size_t open) {
@@ -466,22 +471,13 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
 
 // Remembers that call `c` registered the table `index`; returns `index`.
 int evaluator::registered(int index, call c) {
-  if (origins.size() <= static_cast<size_t>(index)) origins.resize(index + 1);
-  origins[index] = {c.name, column_of(c.name)};
-  return index;
+  return labels.registered(index, c.name, column_of(c.name));
 }
 
 // How messages call the table that the parameter text `written` names: "#2 (the result of
 // select at column 9)" or "#1 (Enrolled)" for an index, else the text itself.
 std::string evaluator::label_of(std::string_view written) const {
-  if (!is_table_index(written)) return quoted(written);
-  const int index = text_to_int(written);
-  const table* named = tables.gettable(index);
-  if (static_cast<size_t>(index) < origins.size() && !origins[index].first.empty()) {
-    return index_label(index, *named, origins[index].first,
-                       character_column(expression, origins[index].second));
-  }
-  return index_label(index, *named, {}, 0);
+  return is_table_index(written) ? labels.of(text_to_int(written)) : quoted(written);
 }
 
 // Why index `text`, parameter k of `context`, names no table yet, as "; ..." or "": the first

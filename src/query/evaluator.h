@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "operand_faults.h"
 #include "paren_table.h"
 #include "query_checks.h"
+#include "table_labels.h"
 
 namespace relalg {
 
@@ -110,6 +112,10 @@ class evaluator {
   diagnostic unclosed(call c) const;
   std::string_view call_text(call c) const;
   std::string_view plain_param(call c, int k) const;
+  query_error unknown_name(std::string_view what, call c, const std::string& foreign,
+                           std::span<const std::string_view> known,
+                           std::span<const std::string_view> others,
+                           std::string_view others_are) const;
   int registered(int index, call c);
   std::string label_of(std::string_view written) const;
   std::string operand_labels(call c) const;
@@ -129,8 +135,7 @@ class evaluator {
   diagnostic_log& log;
   const header_like_rows& rows_like_headers;
   int depth = 0;
-  // By table index: the name and byte column of the call that registered a derived table.
-  std::vector<std::pair<std::string_view, int>> origins;
+  table_labels labels;
 };
 
 }  // namespace relalg
