@@ -150,12 +150,17 @@ std::string query_context(std::string_view query, int byte_column) {
   const size_t to = std::min(count, at + k_context);
   const std::string_view cut = from > 0 ? "..." : "";
   std::string text(cut);
-  for (const char c : query.substr(starts[from], starts[to] - starts[from])) {
-    text += c == '\t' ? ' ' : c;
+  size_t caret = cut.size();  // the width of what stands before the caret
+  for (size_t i = from; i < to; ++i) {
+    const std::string_view character = query.substr(starts[i], starts[i + 1] - starts[i]);
+    // An escape is wider than the character it shows.
+    const std::string shown = character == "\t" ? " " : terminal_safe(character);
+    text += shown;
+    if (i < at) caret += character_count(shown);
   }
   if (to < count) text += "...";
   text += '\n';
-  text += std::string(cut.size() + at - from, ' ');
+  text += std::string(caret, ' ');
   text += "^\n";
   return text;
 }

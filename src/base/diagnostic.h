@@ -111,7 +111,8 @@ std::string format_diagnostic(const diagnostic& fault, std::string_view file,
 int character_column(std::string_view query, int byte_column);
 
 // The query line, or the part of a long one around the byte column `byte_column`, with tabs
-// shown as spaces, then a line with a "^" under that character; each line ended by "\n".
+// shown as spaces and other unsafe characters escaped as terminal_safe does, then a line with a
+// "^" under that character; each line ended by "\n".
 std::string query_context(std::string_view query, int byte_column);
 
 }  // namespace relalg

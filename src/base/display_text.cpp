@@ -1,4 +1,4 @@
-// UTF-8 character boundaries and the visible form of names.
+// UTF-8 character boundaries, escapes of unsafe characters and the visible form of names.
 #include "display_text.h"
 
 #include <algorithm>
@@ -29,6 +29,13 @@ bool second_byte_fits(unsigned char lead, unsigned char second) {
   if (lead == 0xF0) return second >= 0x90;
   if (lead == 0xF4) return second < 0x90;
   return true;
+}
+
+// The bidirectional controls: marks, embeddings, overrides and isolates, which reorder what a
+// terminal shows around them.
+bool is_bidirectional_control(char32_t point) {
+  return point == 0x061C || point == 0x200E || point == 0x200F ||
+         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
 
 }  // namespace
@@ -64,20 +71,62 @@ int character_columns::of(int byte_column) const {
   return columns[std::min(at, columns.size() - 1)];
 }
 
+char32_t code_point(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead;
+  char32_t point = lead & (0x7F >> character.size());
+  for (const char continuation : character.substr(1)) {
+    point = (point << 6) | (static_cast<unsigned char>(continuation) & 0x3F);
+  }
+  return point;
+}
+
+bool is_unsafe_character(std::string_view character) {
+  if (is_invalid_byte(character)) return true;
+  const char32_t point = code_point(character);
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || is_bidirectional_control(point);
+}
+
+void append_unicode_escape(char32_t point, std::string& out) {
+  constexpr char k_digits[] = "0123456789ABCDEF";
+  out += "\\u";
+  for (int shift = point > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
+    out += k_digits[(point >> shift) & 0xF];
+  }
+}
+
+void append_escape(std::string_view character, std::string& out) {
+  if (character.size() == 1) {
+    append_hex_escape(static_cast<unsigned char>(character[0]), out);
+  } else {
+    append_unicode_escape(code_point(character), out);
+  }
+}
+
+std::string terminal_safe(std::string_view text) {
+  std::string safe;
+  safe.reserve(text.size());
+  for_each_character(text, [&](std::string_view character) {
+    if (is_unsafe_character(character)) {
+      append_escape(character, safe);
+    } else {
+      safe += character;
+    }
+  });
+  return safe;
+}
+
 std::string visible(std::string_view text) {
   std::string shown;
   for_each_character(text, [&](std::string_view character) {
-    const auto byte = static_cast<unsigned char>(character[0]);
-    if (character == k_byte_order_mark) {
-      shown += "\\uFEFF";
-    } else if (byte == ' ') {
+    if (character == " ") {
       shown += "\xC2\xB7";
-    } else if (byte == '\t') {
+    } else if (character == "\t") {
       shown += "\\t";
-    } else if (byte == '\r') {
+    } else if (character == "\r") {
       shown += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F || is_invalid_byte(character)) {
-      append_hex_escape(byte, shown);
+    } else if (character == k_byte_order_mark || is_unsafe_character(character)) {
+      append_escape(character, shown);
     } else {
       shown += character;
     }
@@ -97,9 +146,7 @@ std::string invisible_characters(std::string_view text) {
   note(text.find(k_byte_order_mark) != std::string_view::npos, "a byte order mark");
   bool control = false;
   for_each_character(text, [&](std::string_view character) {
-    const auto byte = static_cast<unsigned char>(character[0]);
-    control = control || is_invalid_byte(character) ||
-              (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
+    control = control || (is_unsafe_character(character) && character != "\t" && character != "\r");
   });
   note(control, "a control character or an invalid byte");
   return spoken_list(found);

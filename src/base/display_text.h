@@ -1,5 +1,5 @@
-// Text as a person sees it: characters of UTF-8 (an invalid byte counts as one), and names with
-// their invisible characters made visible.
+// Text as a person sees it: characters of UTF-8 (an invalid byte counts as one), input text made
+// safe to show on a terminal, and names with their invisible characters made visible.
 #pragma once
 
 #include <string>
@@ -31,6 +31,26 @@ inline bool is_invalid_byte(std::string_view character) {
   return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
 }
 
+// The code point of `character`, a well-formed UTF-8 sequence as for_each_character gives it.
+char32_t code_point(std::string_view character);
+
+// True when `character`, as for_each_character gives it, would act on a terminal or reorder the
+// text around it instead of showing: a C0 or C1 control, DEL, a bidirectional control (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) or an invalid byte.
+bool is_unsafe_character(std::string_view character);
+
+// Appends "\u" and the code point in upper-case hex digits, at least four: "\u202E".
+void append_unicode_escape(char32_t point, std::string& out);
+
+// Appends `character`, as for_each_character gives it, as an escape: "\x1B" for a single byte,
+// "\u202E" for the code point of a longer sequence.
+void append_escape(std::string_view character, std::string& out);
+
+// `text` safe to show on a terminal: each unsafe character as its escape ("\x1B", "\x9B",
+// "\u009B", "\u202E"), every other character unchanged. Every piece of input text that reaches
+// standard output or standard error goes through it.
+std::string terminal_safe(std::string_view text);
+
 // The 1-based character column of each 1-based byte column of a text, counted once, for callers
 // that ask for many columns of one long text.
 class character_columns {
@@ -47,7 +67,7 @@ class character_columns {
 size_t character_count(std::string_view text);
 
 // `text` with its invisible characters shown: a space as "·", a tab as "\t", a carriage return
-// as "\r", a byte order mark as "\uFEFF", other control characters and invalid bytes as "\xNN".
+// as "\r", a byte order mark as "\uFEFF", other unsafe characters escaped as terminal_safe does.
 std::string visible(std::string_view text);
 
 // What invisible characters `text` holds, as "a space", "a tab and a space"; "" for none. Only a

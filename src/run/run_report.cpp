@@ -1,16 +1,18 @@
-// Diagnostics for a person at a terminal.
+// Diagnostics for a person at a terminal, input text escaped.
 #include "run_report.h"
+
+#include "display_text.h"
 
 namespace relalg {
 
 void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
                        std::string_view query) {
   for (const diagnostic& fault : log.all()) {
-    err << format_diagnostic(fault, file, query) << '\n';
+    err << terminal_safe(format_diagnostic(fault, file, query)) << '\n';
     if (fault.line == 1 && fault.column > 0) err << query_context(query, fault.column);
   }
   for (const diagnostic& summary : log.summaries()) {
-    err << format_diagnostic(summary, file, query) << '\n';
+    err << terminal_safe(format_diagnostic(summary, file, query)) << '\n';
   }
 }
 

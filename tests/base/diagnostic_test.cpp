@@ -27,6 +27,9 @@ TEST(Diagnostic, CaretStandsUnderTheCharacterAndLongLinesAreCut) {
       {"union(R, S)", 7, "union(R, S)\n      ^\n"},
       {"union(R, S)", 12, "union(R, S)\n           ^\n"},  // just past the end
       {"\xC3\xA9\tR", 4, "\xC3\xA9 R\n  ^\n"},             // é and a tab, each one column
+      // Controls are escaped, wider than what they show: the caret moves with them.
+      {"union(\x1B]2;\x07\xE2\x80\xAE, X)", 17,
+       "union(\\x1B]2;\\x07\\u202E, X)\n" + std::string(25, ' ') + "^\n"},
       {std::string(100, 'a') + "X" + std::string(100, 'b'), 101,
        "..." + std::string(70, 'a') + "X" + std::string(69, 'b') + "...\n" + std::string(73, ' ') +
            "^\n"},

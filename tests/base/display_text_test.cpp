@@ -1,7 +1,10 @@
-// Characters of UTF-8 as a person counts them, and invisible characters made visible.
+// Characters of UTF-8 as a person counts them, input text made safe for a terminal, and invisible
+// characters made visible.
 #include "display_text.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace relalg;
 
@@ -47,9 +50,40 @@ TEST(DisplayText, VisibleShowsWhatCannotBeSeen) {
       {"\xEF\xBB\xBFR", "\\uFEFFR"},
       {"a\x01\x7F", "a\\x01\\x7F"},
       {"\xFF\xC3", "\\xFF\\xC3"},
+      {"R\x1B\xC2\x9B\xE2\x80\xAE", "R\\x1B\\u009B\\u202E"},  // never a control raw
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
   };
   for (const auto& c : cases) EXPECT_EQ(visible(c.text), c.shown) << c.text;
+}
+
+TEST(DisplayText, TerminalSafeEscapesWhatActsOnATerminalAndKeepsTheRest) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"\x1b]2;title\x07", "\\x1B]2;title\\x07"},
+      {"\x1b[2K\x1b[1A", "\\x1B[2K\\x1B[1A"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\t\r\x7f", "\\x09\\x0D\\x7F"},
+      {"\x9b"
+       "31m",
+       "\\x9B31m"},                                           // C1 CSI as a raw byte: invalid UTF-8
+      {"\xc2\x80\xc2\x9b\xc2\x9f", "\\u0080\\u009B\\u009F"},  // C1 controls as UTF-8
+      {"abc\xe2\x80\xae"
+       "fed",
+       "abc\\u202Efed"},  // right-to-left override
+      {"\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c",
+       "\\u202A\\u2066\\u2069\\u200E\\u200F\\u061C"},
+      {"\xff\xe2\x80", "\\xFF\\xE2\\x80"},  // invalid and cut-off sequences, byte by byte
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      // Neighbours of the escaped ranges, and ordinary text, pass unchanged.
+      {"caf\xc3\xa9 \xc2\xb7 \xc2\xa0 \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa \xe2\x86\x92 \\x1B",
+       "caf\xc3\xa9 \xc2\xb7 \xc2\xa0 \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa \xe2\x86\x92 \\x1B"},
+      {"\xf0\x9f\x98\x80 ~", "\xf0\x9f\x98\x80 ~"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(terminal_safe(text), shown) << shown;
+  }
 }
 
 TEST(DisplayText, InvisibleCharactersAreNamedAndTrimmed) {
@@ -65,6 +99,7 @@ TEST(DisplayText, InvisibleCharactersAreNamedAndTrimmed) {
       {" R\t", "a space (shown as \xC2\xB7) and a tab", "R"},
       {"\xEF\xBB\xBFR", "a byte order mark", "R"},
       {"R\x01", "a control character or an invalid byte", "R\x01"},
+      {"R\xE2\x80\xAE", "a control character or an invalid byte", "R\xE2\x80\xAE"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(invisible_characters(c.text), c.named) << c.text;
