@@ -14,6 +14,12 @@ constexpr size_t k_flush_bytes = size_t{256} << 10;
 
 }  // namespace
 
+int flush_error(std::ostream& out) {
+  out.flush();
+  if (out) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
 // Room for a block and the line that passes it, so that the buffer is not grown line by line.
 output_buffer::output_buffer(std::ostream& out) : out(out) {
   buffer.reserve(k_flush_bytes + k_flush_bytes / 4);
@@ -30,8 +36,7 @@ void output_buffer::flush_if_full() {
 
 void output_buffer::flush() {
   out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  out.flush();
-  if (!out) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+  if (const int error = flush_error(out)) throw std::system_error(error, std::generic_category());
   buffer.clear();
 }
 

@@ -1,4 +1,5 @@
-// The output file's bytes, gathered and written in large blocks.
+// The output file's bytes, gathered and written in large blocks, and the test of whether what a
+// stream was given reached its file.
 #pragma once
 
 #include <iosfwd>
@@ -6,6 +7,10 @@
 #include <string_view>
 
 namespace relalg {
+
+// Flushes `out`: 0 when every byte it was given has been written, else the error number of the
+// failure (EIO when the system gave none). Clear errno before the writes it checks.
+int flush_error(std::ostream& out);
 
 class output_buffer {
  public:

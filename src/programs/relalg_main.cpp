@@ -1,5 +1,5 @@
 // The entry point: argument check, reading the input file, guarding the output file, and
-// reporting the run's diagnostics on standard error.
+// reporting the run's diagnostics on standard error, with file names shown terminal-safe.
 #include "relalg_main.h"
 
 #include <cerrno>
@@ -9,8 +9,10 @@
 #include <string>
 #include <system_error>
 
+#include "display_text.h"
 #include "input_file.h"
 #include "memory_limit.h"
+#include "output_buffer.h"
 #include "relalg.h"
 
 using namespace relalg;
@@ -21,7 +23,8 @@ namespace {
 constexpr char k_usage[] = "K\xE9t param\xE9tert k\xE9rek!\r\n";
 
 void report(std::string_view path, std::string_view problem, int error) {
-  std::cerr << "relalg: " << path << ": " << problem << ": " << std::strerror(error) << '\n';
+  std::cerr << "relalg: " << terminal_safe(path) << ": " << problem << ": " << std::strerror(error)
+            << '\n';
 }
 
 int evaluate(std::string_view input, const char* input_path, const char* output_path) {
@@ -35,7 +38,8 @@ int evaluate(std::string_view input, const char* input_path, const char* output_
     out.close();
     if (!out) throw std::system_error(errno, std::generic_category());
     run.print_diagnostics(std::cerr);
-    return run.status();
+    // Diagnostics that could not be shown leave nowhere to say so but the status.
+    return flush_error(std::cerr) == 0 ? run.status() : 2;
   } catch (const std::system_error& failure) {
     report(output_path, "cannot write output", failure.code().value());
     return 2;
@@ -57,13 +61,13 @@ int run(int argc, const char* const argv[]) {
       return 2;
     }
     if (same_file(argv[1], argv[2])) {
-      std::cerr << "relalg: " << argv[2] << ": output file is the input file " << argv[1]
-                << ": refusing to overwrite it\n";
+      std::cerr << "relalg: " << terminal_safe(argv[2]) << ": output file is the input file "
+                << terminal_safe(argv[1]) << ": refusing to overwrite it\n";
       return 2;
     }
     return evaluate(input.text(), argv[1], argv[2]);
   } catch (const std::bad_alloc&) {
-    std::cerr << "relalg: " << argv[1] << ": out of memory\n";
+    std::cerr << "relalg: " << terminal_safe(argv[1]) << ": out of memory\n";
     return 2;
   }
 }

@@ -2,6 +2,7 @@
 // registers, as a text tree, a JSON document or an HTML page.
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include <streambuf>
 #include <string>
 
+#include "display_text.h"
 #include "input_file.h"
 #include "large_stack.h"
 #include "memory_limit.h"
+#include "output_buffer.h"
 #include "relalg.h"
 #include "trace_html.h"
 #include "trace_json.h"
@@ -66,11 +69,55 @@ struct null_buffer : std::streambuf {
   int overflow(int c) override { return c; }
 };
 
+// A write that failed: where to, what, and the error number.
+struct write_failure {
+  std::string target;  // "standard output" or a file name
+  std::string_view what;
+  int error = 0;
+};
+
+// Prints "relalg-trace: TARGET: MESSAGE" on standard error, the target shown terminal-safe.
+void complain(std::string_view target, std::string_view message) {
+  std::cerr << "relalg-trace: " << terminal_safe(target) << ": " << message << '\n';
+}
+
+void complain(const write_failure& failure) {
+  complain(failure.target,
+           "cannot write " + std::string(failure.what) + ": " + std::strerror(failure.error));
+}
+
+// Writes the text tree or the JSON document on standard output, then the page if one is asked
+// for; the first write that fails, or none (error 0).
+write_failure write_traces(const options& chosen, const trace_recorder& trace,
+                           const relalg::file_run& run) {
+  const std::string_view query = run.query();
+  const int result = trace.index_of(run.result());
+  const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
+  errno = 0;  // isatty sets it when standard output is a file
+  if (chosen.json) {
+    write_json_trace(std::cout, trace, chosen.input, query, result, run.diagnostics(),
+                     {chosen.rows});
+  } else {
+    write_text_trace(std::cout, trace, query, result, {std::max(chosen.rows, 0), colour});
+  }
+  if (const int error = flush_error(std::cout)) return {"standard output", "the trace", error};
+  if (chosen.html == nullptr) return {};
+  errno = 0;
+  std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
+  write_html_trace(page, trace, chosen.input, query, result, run.diagnostics(),
+                   chosen.rows < 0 ? 100 : chosen.rows);
+  return {chosen.html, "the page", flush_error(page)};
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::cout << k_usage;
+    if (const int error = flush_error(std::cout)) {
+      complain({"standard output", "the usage text", error});
+      return 2;
+    }
     return 0;
   }
   options chosen;
@@ -82,46 +129,30 @@ int main(int argc, char* argv[]) {
   try {
     file_bytes input;
     if (const int error = read_file(chosen.input, input)) {
-      std::cerr << "relalg-trace: " << chosen.input
-                << ": cannot read input: " << std::strerror(error) << '\n';
+      complain(chosen.input, std::string("cannot read input: ") + std::strerror(error));
       return 2;
     }
     if (chosen.html != nullptr && same_file(chosen.input, chosen.html)) {
-      std::cerr << "relalg-trace: " << chosen.html << ": the page would overwrite the input file "
-                << chosen.input << "\n";
+      complain(chosen.html,
+               "the page would overwrite the input file " + terminal_safe(chosen.input));
       return 2;
     }
     trace_recorder trace;
     null_buffer nothing;
     std::ostream discarded(&nothing);
     const relalg::file_run run(input.text(), discarded, chosen.input, &trace);
-    const std::string_view query = run.query();
     run.print_diagnostics(std::cerr);
-    const int result = trace.index_of(run.result());
-    bool written = true;
+    write_failure failure;
     // The tree is drawn recursively: on a stack as large as the evaluator's.
-    run_on_large_stack(k_deep_stack_bytes, [&] {
-      if (chosen.json) {
-        write_json_trace(std::cout, trace, chosen.input, query, result, run.diagnostics(),
-                         {chosen.rows});
-      } else {
-        const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
-        write_text_trace(std::cout, trace, query, result, {std::max(chosen.rows, 0), colour});
-      }
-      if (chosen.html == nullptr) return;
-      std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
-      write_html_trace(page, trace, chosen.input, query, result, run.diagnostics(),
-                       chosen.rows < 0 ? 100 : chosen.rows);
-      page.close();
-      written = static_cast<bool>(page);
-    });
-    if (!written) {
-      std::cerr << "relalg-trace: " << chosen.html << ": cannot write the page\n";
+    run_on_large_stack(k_deep_stack_bytes, [&] { failure = write_traces(chosen, trace, run); });
+    if (failure.error != 0) {
+      complain(failure);
       return 2;
     }
-    return run.diagnostics().has_errors() ? 2 : 0;
+    // Diagnostics that could not be shown leave nowhere to say so but the status.
+    return flush_error(std::cerr) == 0 ? run.status() : 2;
   } catch (const std::bad_alloc&) {
-    std::cerr << "relalg-trace: " << chosen.input << ": out of memory\n";
+    complain(chosen.input, "out of memory");
     return 2;
   }
 }

@@ -1,6 +1,8 @@
-// The text tree, drawn with box-drawing branches, in the order the calls are evaluated.
+// The text tree, drawn with box-drawing branches, in the order the calls are evaluated. Every
+// text from the input is shown terminal-safe.
 #include "trace_text.h"
 
+#include "display_text.h"
 #include "table_printer.h"
 
 namespace relalg {
@@ -29,7 +31,7 @@ class text_writer {
   }
 
   void query(std::string_view query_line) {
-    out << '\n' << paint("Query", k_bold) << "  " << query_line << '\n';
+    out << '\n' << paint("Query", k_bold) << "  " << terminal_safe(query_line) << '\n';
     const auto& top = trace.query().children;
     if (top.empty()) out << "  (not evaluated)\n";
     for (size_t i = 0; i < top.size(); ++i) node(*top[i], "  ", i + 1 == top.size(), 0);
@@ -60,8 +62,8 @@ class text_writer {
     std::string header;
     print_header(t, header);
     const int rows = t.getnumofrows();
-    return paint(index_text(index), k_cyan) + " " + header + "  " + std::to_string(rows) +
-           (rows == 1 ? " row" : " rows");
+    return paint(index_text(index), k_cyan) + " " + terminal_safe(header) + "  " +
+           std::to_string(rows) + (rows == 1 ? " row" : " rows");
   }
 
   void rows_of(int index, std::string_view indent) {
@@ -70,7 +72,7 @@ class text_writer {
     for (int row = 0; row < shown; ++row) {
       std::string text;
       print_row(t, row, text);
-      out << indent << "| " << text << '\n';
+      out << indent << "| " << terminal_safe(text) << '\n';
     }
     if (shown > 0 && shown < t.getnumofrows()) out << indent << "| ...\n";
   }
@@ -101,9 +103,9 @@ class text_writer {
   }
 
   std::string label(const trace_node& n) const {
-    if (!n.is_call) return std::string(n.name) + " \u2192 " + table_line(n.result);
+    if (!n.is_call) return terminal_safe(n.name) + " \u2192 " + table_line(n.result);
     const bool comparison = n.children.empty() && n.registered.size() == 1;
-    const std::string name(comparison ? n.text : n.name);
+    const std::string name = terminal_safe(comparison ? n.text : n.name);
     if (n.failed) return name + "  " + paint("\u2717 failed here", k_red);
     if (n.unfinished) return name + "  (stopped by the fault below)";
     if (n.result < 0) return name + " \u2192 a reference, resolved by the caller";
