@@ -1,6 +1,6 @@
 """Checks relalg-trace --json on generated inputs: its tables must be, one for one, the tables
-that the literal model of the evaluator registers (names, attributes and rows), and its result
-table's rows must be those in relalg's output file.
+that the literal model of the evaluator registers (names, attributes and rows, byte for byte), and
+its result table's rows must be those in relalg's output file.
 
     python3 trace_check.py --relalg build/relalg --trace build/relalg-trace --cases 300 --seed 1
 """
@@ -17,22 +17,36 @@ import model  # noqa: E402
 from differential import run_cases  # noqa: E402
 
 
-def text(value):
-    """A value as the trace writes it: bytes that are not UTF-8 become U+FFFD."""
-    return value.decode('utf-8', 'replace')
+def raw(value):
+    """A text of the trace as the bytes it stands for: a string, or, for bytes that are not UTF-8,
+    {"text": the string with U+FFFD in their place, "bytes": the bytes in hex}."""
+    if isinstance(value, str):
+        return value.encode('utf-8')
+    data = bytes.fromhex(value['bytes'])
+    assert value['text'] == data.decode('utf-8', 'replace'), value
+    assert value['text'] != data.decode('utf-8', 'surrogateescape'), value
+    return data
 
 
 def model_tables(tables):
-    return [{'name': text(t.name),
-             'attributes': [{'name': text(n), 'type': 'int' if y == model.INT else 'char(%s)' % text(y)}
+    return [{'name': t.name,
+             'attributes': [(n, b'int' if y == model.INT else b'char(%s)' % y)
                             for n, y in zip(t.attrnames, t.attrtypes)],
-             'rows': [[text(v) for v in t.getline(r)[:len(t.attrnames)]] for r in range(t.rows())]}
+             'rows': [list(t.getline(r)[:len(t.attrnames)]) for r in range(t.rows())]}
             for t in tables]
 
 
 def traced_tables(document):
-    return [{'name': t['name'], 'attributes': t['attributes'], 'rows': t['rows']}
+    return [{'name': raw(t['name']),
+             'attributes': [(raw(a['name']), raw(a['type'])) for a in t['attributes']],
+             'rows': [[raw(v) for v in row] for row in t['rows']]}
             for t in document['tables']]
+
+
+def with_invalid_bytes(data):
+    """The input with some of its values, and the query's mentions of them, holding bytes that are
+    not UTF-8: the same run, in other bytes."""
+    return data.replace(b'x', b'\xff').replace(b'abc', b'a\xfe\xc3')
 
 
 def check(relalg, trace, data, folder):
@@ -54,13 +68,12 @@ def check(relalg, trace, data, folder):
         problems.append('result %r, model diagnostics %r' % (document['result'], diagnostics))
     elif document['result'] is not None:
         # The output file ends with the result's rows, then two line ends.
-        result = document['tables'][document['result']]
+        result = traced_tables(document)[document['result']]
         count = len(result['rows'])
-        rows = [text(line) for line in written[len(written) - 2 - count:len(written) - 2]]
-        printed = [','.join(row) for row in result['rows']]
-        header = result['name'] + '(' + ', '.join(
-            a['name'] + ' ' + a['type'] for a in result['attributes']) + ')'
-        if text(written[len(written) - 3 - count]) != header:
+        rows = written[len(written) - 2 - count:len(written) - 2]
+        printed = [b','.join(row) for row in result['rows']]
+        header = result['name'] + b'(' + b', '.join(n + b' ' + y for n, y in result['attributes']) + b')'
+        if written[len(written) - 3 - count] != header:
             problems.append('result header differs: trace %r' % header)
         if printed != rows:
             problems.append('result rows differ: trace %r, relalg %r' % (printed, rows))
@@ -77,8 +90,10 @@ def main():
     sys.setrecursionlimit(100000)
     relalg, trace = os.path.abspath(options.relalg), os.path.abspath(options.trace)
     with tempfile.TemporaryDirectory() as folder:
-        failures = run_cases(lambda data: check(relalg, trace, data, folder), options.cases,
-                             options.seed, limit=5)
+        failures = run_cases(
+            lambda data: check(relalg, trace, data, folder) +
+            check(relalg, trace, with_invalid_bytes(data), folder), options.cases, options.seed,
+            limit=5)
     print('%d passed, %d failed' % (options.cases - failures, failures))
     return 1 if failures else 0
 

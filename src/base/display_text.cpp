@@ -71,6 +71,13 @@ int character_columns::of(int byte_column) const {
   return columns[std::min(at, columns.size() - 1)];
 }
 
+bool is_valid_utf8(std::string_view text) {
+  bool valid = true;
+  for_each_character(
+      text, [&](std::string_view character) { valid = valid && !is_invalid_byte(character); });
+  return valid;
+}
+
 char32_t code_point(std::string_view character) {
   const auto lead = static_cast<unsigned char>(character[0]);
   if (character.size() == 1) return lead;

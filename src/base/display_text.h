@@ -31,6 +31,9 @@ inline bool is_invalid_byte(std::string_view character) {
   return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
 }
 
+// True when every byte of `text` belongs to a well-formed UTF-8 sequence.
+bool is_valid_utf8(std::string_view text);
+
 // The code point of `character`, a well-formed UTF-8 sequence as for_each_character gives it.
 char32_t code_point(std::string_view character);
 

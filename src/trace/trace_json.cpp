@@ -17,7 +17,7 @@ std::string type_of(const std::string& type) {
 void write_table(std::ostream& out, const traced_table& entry, const character_columns& columns,
                  int rows) {
   const table& t = *entry.registered;
-  out << "{\"index\": " << entry.index << ", \"name\": " << json_string(t.getname())
+  out << "{\"index\": " << entry.index << ", \"name\": " << json_text(t.getname())
       << ", \"attributes\": ";
   write_json_attributes(out, t.getattrnames(), t.getattrtypes());
   out << ", \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
@@ -26,7 +26,7 @@ void write_table(std::ostream& out, const traced_table& entry, const character_c
   for (int row = 0; row < shown; ++row) {
     out << (row > 0 ? ", " : "") << '[';
     for (int column = 0; column < t.getnumofcols(); ++column) {
-      out << (column > 0 ? ", " : "") << json_string(t.getvalue(row, column, digits));
+      out << (column > 0 ? ", " : "") << json_text(t.getvalue(row, column, digits));
     }
     out << ']';
   }
@@ -35,13 +35,13 @@ void write_table(std::ostream& out, const traced_table& entry, const character_c
     out << ", \"line\": " << entry.line << '}';
     return;
   }
-  out << ", \"call\": " << json_string(entry.call)
+  out << ", \"call\": " << json_text(entry.call)
       << ", \"column\": " << columns.of(entry.byte_column) << ", \"operands\": [";
   for (size_t i = 0; i < entry.operands.size(); ++i) {
     out << (i > 0 ? ", " : "") << entry.operands[i];
   }
   out << ']';
-  if (!entry.step.empty()) out << ", \"step\": " << json_string(entry.step);
+  if (!entry.step.empty()) out << ", \"step\": " << json_text(entry.step);
   out << '}';
 }
 
@@ -58,7 +58,7 @@ void write_diagnostic(std::ostream& out, const diagnostic& fault, std::string_vi
   } else {
     out << "null";
   }
-  out << ", \"message\": " << json_string(fault.message) << '}';
+  out << ", \"message\": " << json_text(fault.message) << '}';
 }
 
 }  // namespace
@@ -66,17 +66,13 @@ void write_diagnostic(std::ostream& out, const diagnostic& fault, std::string_vi
 std::string json_string(std::string_view text) {
   std::string json = "\"";
   for_each_character(text, [&](std::string_view character) {
-    const auto byte = static_cast<unsigned char>(character[0]);
-    if (byte == '"' || byte == '\\') {
+    if (character == "\"" || character == "\\") {
       json += '\\';
       json += character;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      constexpr char k_digits[] = "0123456789abcdef";
-      json += "\\u00";
-      json += k_digits[byte >> 4];
-      json += k_digits[byte & 0xF];
     } else if (is_invalid_byte(character)) {
       json += "\xEF\xBF\xBD";
+    } else if (is_unsafe_character(character)) {
+      append_unicode_escape(code_point(character), json);
     } else {
       json += character;
     }
@@ -84,10 +80,21 @@ std::string json_string(std::string_view text) {
   return json + "\"";
 }
 
+std::string json_text(std::string_view text) {
+  if (is_valid_utf8(text)) return json_string(text);
+  constexpr char k_digits[] = "0123456789abcdef";
+  std::string bytes;
+  for (const char c : text) {
+    bytes += k_digits[static_cast<unsigned char>(c) >> 4];
+    bytes += k_digits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return "{\"text\": " + json_string(text) + ", \"bytes\": \"" + bytes + "\"}";
+}
+
 void write_json_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
                       std::string_view query, int result, const diagnostic_log& log,
                       const json_trace_options& options) {
-  out << "{\"input\": " << json_string(input_name) << ",\n \"tables\": [";
+  out << "{\"input\": " << json_text(input_name) << ",\n \"tables\": [";
   const character_columns columns(query);
   for (size_t i = 0; i < trace.tables().size(); ++i) {
     out << (i > 0 ? ",\n  " : "\n  ");
@@ -108,8 +115,8 @@ void write_json_attributes(std::ostream& out, const std::vector<std::string>& na
                            const std::vector<std::string>& types) {
   out << '[';
   for (size_t i = 0; i < names.size(); ++i) {
-    out << (i > 0 ? ", " : "") << "{\"name\": " << json_string(names[i])
-        << ", \"type\": " << json_string(type_of(types[i])) << "}";
+    out << (i > 0 ? ", " : "") << "{\"name\": " << json_text(names[i])
+        << ", \"type\": " << json_text(type_of(types[i])) << "}";
   }
   out << ']';
 }

@@ -29,7 +29,13 @@ void write_json_attributes(std::ostream& out, const std::vector<std::string>& na
 // {"severity", "line", "column", "message"}; columns of `query` count characters.
 void write_json_diagnostics(std::ostream& out, const diagnostic_log& log, std::string_view query);
 
-// `text` as a JSON string, quotes included; each byte that is not valid UTF-8 becomes U+FFFD.
+// `text` as a JSON string, quotes included: each byte that is not valid UTF-8 becomes U+FFFD, and
+// the characters that would act on a terminal (controls, bidirectional controls) are escaped as
+// "\u001B", so that the document can be shown as it is.
 std::string json_string(std::string_view text);
+
+// `text` as json_string writes it when it is valid UTF-8; else, so that its bytes are not lost,
+// the object {"text": json_string(text), "bytes": its bytes in lower-case hex}.
+std::string json_text(std::string_view text);
 
 }  // namespace relalg

@@ -62,10 +62,15 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
   }
 }
 
-TEST(Trace, JsonStringsAreValidUtf8) {
+// JSON texts are valid UTF-8 and safe to show, and keep every byte of a text that is not UTF-8.
+TEST(Trace, JsonTextsAreSafeAndKeepTheirBytes) {
   EXPECT_EQ(json_string("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(json_string("\t\x01"), "\"\\u0009\\u0001\"");
-  EXPECT_EQ(json_string("\xC3\xA9\xFF\xC3"), "\"\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\"");
+  EXPECT_EQ(json_string("\t\x1b\x7f\xc2\x9b\xe2\x80\xae\xc3\xa9"),
+            "\"\\u0009\\u001B\\u007F\\u009B\\u202E\xc3\xa9\"");
+  EXPECT_EQ(json_text("\xC3\xA9\x1b"), "\"\xC3\xA9\\u001B\"");
+  EXPECT_EQ(json_text("\xC3\xA9\xFF\xC3"),
+            "{\"text\": \"\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\", \"bytes\": \"c3a9ffc3\"}");
+  EXPECT_EQ(json_text("\xFE"), "{\"text\": \"\xEF\xBF\xBD\", \"bytes\": \"fe\"}");
 }
 
 }  // namespace
