@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_json_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
                    parser.getdiagnostics(), {2});
   write_html_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
-                   parser.getdiagnostics(), 2);
+                   parser.getdiagnostics(), {2});
   // The tables are fixed and sound: an error outside the query line means they are not.
   for (const diagnostic& fault : parser.getdiagnostics().all()) {
     if (fault.line > 1 && !fault.is_warning) std::abort();

@@ -36,11 +36,18 @@ def model_tables(tables):
             for t in tables]
 
 
+def attributes(tables, t):
+    """A table's attributes: its own, or those of the earlier table that "attributes_of" names."""
+    listed = t if 'attributes' in t else tables[t['attributes_of']]
+    assert listed['index'] <= t['index'] and 'attributes' in listed, t
+    return [(raw(a['name']), raw(a['type'])) for a in listed['attributes']]
+
+
 def traced_tables(document):
-    return [{'name': raw(t['name']),
-             'attributes': [(raw(a['name']), raw(a['type'])) for a in t['attributes']],
+    tables = document['tables']
+    return [{'name': raw(t['name']), 'attributes': attributes(tables, t),
              'rows': [[raw(v) for v in row] for row in t['rows']]}
-            for t in document['tables']]
+            for t in tables]
 
 
 def with_invalid_bytes(data):
@@ -61,6 +68,12 @@ def check(relalg, trace, data, folder):
         problems.append('tables differ:\n  model: %r\n  trace: %r' % (expected, traced_tables(document)))
     if [t['index'] for t in document['tables']] != list(range(len(document['tables']))):
         problems.append('indices are not 0, 1, 2, ...')
+    if document['cell_limit_reached'] or any('rows_omitted' in t for t in document['tables']):
+        problems.append('rows were left out of a small input')
+    # Equal attribute lists are listed once: the first table with them lists them.
+    listed = [t['attributes'] for t in document['tables'] if 'attributes' in t]
+    if len(listed) != len(set(json.dumps(a) for a in listed)):
+        problems.append('an attribute list is listed twice')
     subprocess.run([relalg, 'input.txt', 'output.txt'], cwd=folder, capture_output=True)
     with open(os.path.join(folder, 'output.txt'), 'rb') as f:
         written = f.read().split(b'\r\n')

@@ -27,9 +27,10 @@ using namespace relalg;
 namespace {
 
 constexpr char k_usage[] =
-    "usage: relalg-trace [--rows N] [--json] [--html FILE] INPUT\n"
+    "usage: relalg-trace [--rows N] [--cells N] [--json] [--html FILE] INPUT\n"
     "  Shows every table that the query of INPUT registers, with its index.\n"
     "  --rows N     show the first N rows of each table (text: 0, HTML: 100, JSON: all)\n"
+    "  --cells N    show at most N cells of rows over all tables (default: 1000000)\n"
     "  --json       write one JSON document instead of the text tree\n"
     "  --html FILE  also write a self-contained HTML page to FILE\n";
 
@@ -37,23 +38,30 @@ struct options {
   const char* input = nullptr;
   const char* html = nullptr;
   int rows = -1;
+  size_t cells = k_default_cells;
   bool json = false;
 };
+
+// Reads `text`, decimal digits only, into `count`; false when it is no count or too large.
+template <class Count>
+bool read_count(std::string_view text, Count& count) {
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), count);
+  return !text.starts_with('-') && error == std::errc() && end == text.end();
+}
 
 // The options of the command line; false when they are not understood.
 bool read_options(int argc, char* argv[], options& chosen) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
+    const bool has_value = i + 1 < argc;
     if (word == "--json") {
       chosen.json = true;
-    } else if ((word == "--rows" || word == "--html") && i + 1 < argc) {
-      const std::string_view value = argv[++i];
-      if (word == "--html") {
-        chosen.html = argv[i];
-        continue;
-      }
-      const auto [end, error] = std::from_chars(value.begin(), value.end(), chosen.rows);
-      if (error != std::errc() || end != value.end() || chosen.rows < 0) return false;
+    } else if (word == "--html" && has_value) {
+      chosen.html = argv[++i];
+    } else if (word == "--rows" && has_value) {
+      if (!read_count(argv[++i], chosen.rows)) return false;
+    } else if (word == "--cells" && has_value) {
+      if (!read_count(argv[++i], chosen.cells)) return false;
     } else if (word.starts_with("-") || chosen.input != nullptr) {
       return false;
     } else {
@@ -96,16 +104,17 @@ write_failure write_traces(const options& chosen, const trace_recorder& trace,
   errno = 0;  // isatty sets it when standard output is a file
   if (chosen.json) {
     write_json_trace(std::cout, trace, chosen.input, query, result, run.diagnostics(),
-                     {chosen.rows});
+                     {chosen.rows, chosen.cells});
   } else {
-    write_text_trace(std::cout, trace, query, result, {std::max(chosen.rows, 0), colour});
+    write_text_trace(std::cout, trace, query, result,
+                     {std::max(chosen.rows, 0), colour, chosen.cells});
   }
   if (const int error = flush_error(std::cout)) return {"standard output", "the trace", error};
   if (chosen.html == nullptr) return {};
   errno = 0;
   std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
   write_html_trace(page, trace, chosen.input, query, result, run.diagnostics(),
-                   chosen.rows < 0 ? 100 : chosen.rows);
+                   {chosen.rows < 0 ? 100 : chosen.rows, chosen.cells});
   return {chosen.html, "the page", flush_error(page)};
 }
 

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "display_text.h"
+#include "shown_headers.h"
 #include "table_printer.h"
+#include "text.h"
 
 namespace relalg {
 
@@ -49,8 +51,8 @@ std::string escaped(std::string_view text) {
 
 class page_writer {
  public:
-  page_writer(std::ostream& out, const trace_recorder& trace, int rows)
-      : out(out), trace(trace), rows(rows) {}
+  page_writer(std::ostream& out, const trace_recorder& trace, const html_trace_options& options)
+      : out(out), trace(trace), rows(options.rows), budget(options.cells) {}
 
   void query(std::string_view line) {
     // Where each call opens and closes its link, by byte position in the query line.
@@ -110,13 +112,10 @@ class page_writer {
   }
 
   // "#4 (a int, b char(5)), 3 rows"
-  std::string heading(int index) const {
-    const table& t = *trace.tables()[index].registered;
-    std::string header;
-    print_header(t, header);
-    const int count = t.getnumofrows();
-    return "<span class=\"index\">#" + std::to_string(index) + "</span> " + escaped(header) + ", " +
-           std::to_string(count) + (count == 1 ? " row" : " rows");
+  std::string heading(int index) {
+    const int count = trace.tables()[index].registered->getnumofrows();
+    return "<span class=\"index\">#" + std::to_string(index) + "</span> " +
+           escaped(headers.of(trace, index)) + ", " + count_of(static_cast<size_t>(count), "row");
   }
 
   std::string origin(const traced_table& entry) const {
@@ -163,24 +162,34 @@ class page_writer {
     }
   }
 
+  // The table's attribute names and rows, as far as the budget goes: the names take cells too.
   void table_rows(int index) {
     const table& t = *trace.tables()[index].registered;
     out << "<div class=\"caption\" id=\"n" << index << "\">" << heading(index) << ", "
-        << origin(trace.tables()[index]) << "</div>\n<table class=\"rows\"><tr>";
-    for (const std::string& name : t.getattrnames()) out << "<th>" << escaped(name) << "</th>";
-    out << "</tr>\n";
-    int_digits digits;
-    const int shown = std::min(rows, t.getnumofrows());
-    for (int row = 0; row < shown; ++row) {
-      out << "<tr>";
-      for (int column = 0; column < t.getnumofcols(); ++column) {
-        out << "<td>" << escaped(t.getvalue(row, column, digits)) << "</td>";
-      }
-      out << "</tr>\n";
+        << origin(trace.tables()[index]) << "</div>\n";
+    std::string names = "<table class=\"rows\"><tr>";
+    for (const std::string& name : t.getattrnames()) names += "<th>" + escaped(name) + "</th>";
+    names += "</tr>\n";
+    if (!budget.take_row(static_cast<size_t>(t.getnumofcols()), names.size())) {
+      if (t.getnumofrows() == 0) return;
+      out << "<p class=\"caption\">&hellip; " << escaped(budget.left_out(t.getnumofrows()))
+          << "</p>\n";
+      return;
     }
-    if (shown < t.getnumofrows()) {
-      out << "<tr><td colspan=\"" << t.getnumofcols() << "\">&hellip; " << t.getnumofrows() - shown
-          << " more</td></tr>\n";
+    out << names;
+    int_digits digits;
+    const auto written = budget.write_rows(out, t, rows, [&](int row) {
+      std::string cells = "<tr>";
+      for (int column = 0; column < t.getnumofcols(); ++column) {
+        cells += "<td>" + escaped(t.getvalue(row, column, digits)) + "</td>";
+      }
+      return cells + "</tr>\n";
+    });
+    const int left = t.getnumofrows() - written.count;
+    if (left > 0) {
+      out << "<tr><td colspan=\"" << t.getnumofcols() << "\">&hellip; "
+          << (written.cut ? escaped(budget.left_out(left)) : std::to_string(left) + " more")
+          << "</td></tr>\n";
     }
     out << "</table>\n";
   }
@@ -188,18 +197,21 @@ class page_writer {
   std::ostream& out;
   const trace_recorder& trace;
   int rows;
+  cell_budget budget;
+  shown_headers headers;
 };
 
 }  // namespace
 
 void write_html_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
-                      std::string_view query, int result, const diagnostic_log& log, int rows) {
+                      std::string_view query, int result, const diagnostic_log& log,
+                      const html_trace_options& options) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       << "<title>relalg-trace: " << escaped(input_name) << "</title>\n<style>" << k_style
       << "</style>\n</head>\n<body>\n<h1>relalg-trace: <code>" << escaped(input_name)
       << "</code></h1>\n";
-  page_writer page(out, trace, rows);
+  page_writer page(out, trace, options);
   page.query(query);
   page.tree();
   page.registry(result);

@@ -3,6 +3,7 @@
 
 #include "display_text.h"
 #include "table_printer.h"
+#include "written_once.h"
 
 namespace relalg {
 
@@ -14,36 +15,80 @@ std::string type_of(const std::string& type) {
   return text;
 }
 
-void write_table(std::ostream& out, const traced_table& entry, const character_columns& columns,
-                 int rows) {
-  const table& t = *entry.registered;
-  out << "{\"index\": " << entry.index << ", \"name\": " << json_text(t.getname())
-      << ", \"attributes\": ";
-  write_json_attributes(out, t.getattrnames(), t.getattrtypes());
-  out << ", \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
-  const int shown = rows < 0 ? t.getnumofrows() : std::min(rows, t.getnumofrows());
-  int_digits digits;
-  for (int row = 0; row < shown; ++row) {
-    out << (row > 0 ? ", " : "") << '[';
-    for (int column = 0; column < t.getnumofcols(); ++column) {
-      out << (column > 0 ? ", " : "") << json_text(t.getvalue(row, column, digits));
+// The attributes of `t` as a text that tells lists apart exactly: each name and type after its
+// length.
+std::string attributes_key(const table& t) {
+  std::string key;
+  for (int i = 0; i < t.getnumofcols(); ++i) {
+    for (const std::string_view text :
+         {std::string_view(t.getattrnames()[i]), std::string_view(t.getattrtypes()[i])}) {
+      key += std::to_string(text.size());
+      key += ':';
+      key += text;
+    }
+  }
+  return key;
+}
+
+// `["1", "x"]`, after ", " for any row but the first.
+std::string row_json(const table& t, int row, int_digits& digits) {
+  std::string json = row > 0 ? ", [" : "[";
+  for (int column = 0; column < t.getnumofcols(); ++column) {
+    if (column > 0) json += ", ";
+    json += json_text(t.getvalue(row, column, digits));
+  }
+  return json + "]";
+}
+
+class table_writer {
+ public:
+  table_writer(std::ostream& out, std::string_view query, const json_trace_options& options)
+      : out(out), columns(query), budget(options.cells), rows(options.rows) {}
+
+  void write(const traced_table& entry) {
+    const table& t = *entry.registered;
+    out << "{\"index\": " << entry.index << ", \"name\": " << json_text(t.getname());
+    const int writer = lists.of(entry.index, [&] { return attributes_key(t); }).writer;
+    if (writer >= 0) {
+      out << ", \"attributes_of\": " << writer;
+    } else {
+      out << ", \"attributes\": ";
+      write_json_attributes(out, t.getattrnames(), t.getattrtypes());
+    }
+    out << ", \"row_count\": " << t.getnumofrows() << ", \"rows\": [";
+    int_digits digits;
+    const int wanted = rows < 0 ? t.getnumofrows() : rows;
+    const int written =
+        budget.write_rows(out, t, wanted, [&](int row) { return row_json(t, row, digits); }).count;
+    out << ']';
+    if (written < t.getnumofrows()) out << ", \"rows_omitted\": " << t.getnumofrows() - written;
+    origin(entry);
+    out << '}';
+  }
+
+  const cell_budget& cells() const { return budget; }
+
+ private:
+  void origin(const traced_table& entry) {
+    if (entry.line > 0) {
+      out << ", \"line\": " << entry.line;
+      return;
+    }
+    out << ", \"call\": " << json_text(entry.call)
+        << ", \"column\": " << columns.of(entry.byte_column) << ", \"operands\": [";
+    for (size_t i = 0; i < entry.operands.size(); ++i) {
+      out << (i > 0 ? ", " : "") << entry.operands[i];
     }
     out << ']';
+    if (!entry.step.empty()) out << ", \"step\": " << json_text(entry.step);
   }
-  out << ']';
-  if (entry.line > 0) {
-    out << ", \"line\": " << entry.line << '}';
-    return;
-  }
-  out << ", \"call\": " << json_text(entry.call)
-      << ", \"column\": " << columns.of(entry.byte_column) << ", \"operands\": [";
-  for (size_t i = 0; i < entry.operands.size(); ++i) {
-    out << (i > 0 ? ", " : "") << entry.operands[i];
-  }
-  out << ']';
-  if (!entry.step.empty()) out << ", \"step\": " << json_text(entry.step);
-  out << '}';
-}
+
+  std::ostream& out;
+  const character_columns columns;
+  cell_budget budget;
+  written_once lists;
+  int rows;
+};
 
 void write_diagnostic(std::ostream& out, const diagnostic& fault, std::string_view query) {
   out << "{\"severity\": \"" << (fault.is_warning ? "warning" : "error") << "\", \"line\": ";
@@ -95,12 +140,14 @@ void write_json_trace(std::ostream& out, const trace_recorder& trace, std::strin
                       std::string_view query, int result, const diagnostic_log& log,
                       const json_trace_options& options) {
   out << "{\"input\": " << json_text(input_name) << ",\n \"tables\": [";
-  const character_columns columns(query);
+  table_writer tables(out, query, options);
   for (size_t i = 0; i < trace.tables().size(); ++i) {
     out << (i > 0 ? ",\n  " : "\n  ");
-    write_table(out, trace.tables()[i], columns, options.rows);
+    tables.write(trace.tables()[i]);
   }
-  out << "],\n \"result\": ";
+  out << "],\n \"cell_limit\": " << tables.cells().limit()
+      << ", \"cell_limit_reached\": " << (tables.cells().reached() ? "true" : "false")
+      << ",\n \"result\": ";
   if (result >= 0) {
     out << result;
   } else {

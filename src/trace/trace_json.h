@@ -6,17 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "cell_budget.h"
 #include "diagnostic.h"
 #include "trace_recorder.h"
 
 namespace relalg {
 
 struct json_trace_options {
-  int rows = -1;  // rows listed per table; -1 for all
+  int rows = -1;                   // rows listed per table; -1 for all
+  size_t cells = k_default_cells;  // the cells of rows listed over all tables
 };
 
-// Writes {"input", "tables", "result", "diagnostics"} for a run of `input_name`, whose query line
-// is `query` and whose result is table `result` (-1 when the run failed).
+// Writes {"input", "tables", "cell_limit", "cell_limit_reached", "result", "diagnostics"} for a run
+// of `input_name`, whose query line is `query` and whose result is table `result` (-1 when the run
+// failed). A table whose attributes equal an earlier table's has "attributes_of" with that table's
+// index in place of "attributes"; one whose rows were not all listed has "rows_omitted".
 void write_json_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
                       std::string_view query, int result, const diagnostic_log& log,
                       const json_trace_options& options);

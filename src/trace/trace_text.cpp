@@ -3,7 +3,9 @@
 #include "trace_text.h"
 
 #include "display_text.h"
+#include "shown_headers.h"
 #include "table_printer.h"
+#include "text.h"
 
 namespace relalg {
 
@@ -19,7 +21,7 @@ std::string index_text(int index) {
 class text_writer {
  public:
   text_writer(std::ostream& out, const trace_recorder& trace, const text_trace_options& options)
-      : out(out), trace(trace), options(options) {}
+      : out(out), trace(trace), options(options), budget(options.cells) {}
 
   void tables_of_input() {
     out << paint("Input tables", k_bold) << '\n';
@@ -57,24 +59,24 @@ class text_writer {
   }
 
   // "#2 (a int, b char(5))  3 rows"
-  std::string table_line(int index) const {
-    const table& t = *trace.tables()[index].registered;
-    std::string header;
-    print_header(t, header);
-    const int rows = t.getnumofrows();
-    return paint(index_text(index), k_cyan) + " " + terminal_safe(header) + "  " +
-           std::to_string(rows) + (rows == 1 ? " row" : " rows");
+  std::string table_line(int index) {
+    const int rows = trace.tables()[index].registered->getnumofrows();
+    return paint(index_text(index), k_cyan) + " " + terminal_safe(headers.of(trace, index)) + "  " +
+           count_of(static_cast<size_t>(rows), "row");
   }
 
   void rows_of(int index, std::string_view indent) {
     const table& t = *trace.tables()[index].registered;
-    const int shown = std::min(options.rows, t.getnumofrows());
-    for (int row = 0; row < shown; ++row) {
+    const auto written = budget.write_rows(out, t, options.rows, [&](int row) {
       std::string text;
       print_row(t, row, text);
-      out << indent << "| " << terminal_safe(text) << '\n';
+      return std::string(indent) + "| " + terminal_safe(text) + '\n';
+    });
+    if (written.cut) {
+      out << indent << "| ... " << budget.left_out(t.getnumofrows() - written.count) << '\n';
+    } else if (written.count > 0 && written.count < t.getnumofrows()) {
+      out << indent << "| ...\n";
     }
-    if (shown > 0 && shown < t.getnumofrows()) out << indent << "| ...\n";
   }
 
   // Levels drawn indented; deeper ones stay at this indentation and say their depth.
@@ -102,7 +104,7 @@ class text_writer {
     }
   }
 
-  std::string label(const trace_node& n) const {
+  std::string label(const trace_node& n) {
     if (!n.is_call) return terminal_safe(n.name) + " \u2192 " + table_line(n.result);
     const bool comparison = n.children.empty() && n.registered.size() == 1;
     const std::string name = terminal_safe(comparison ? n.text : n.name);
@@ -113,7 +115,7 @@ class text_writer {
   }
 
   // "#4 (a int)  1 row  = #2 minus #3  (first minus second)": a step of AND.
-  std::string step_line(int index) const {
+  std::string step_line(int index) {
     const traced_table& entry = trace.tables()[index];
     const bool is_union = entry.step.starts_with("union");
     const std::string formula = index_text(entry.operands[0]) + (is_union ? " union " : " minus ") +
@@ -125,6 +127,8 @@ class text_writer {
   std::ostream& out;
   const trace_recorder& trace;
   const text_trace_options& options;
+  cell_budget budget;
+  shown_headers headers;
 };
 
 }  // namespace

@@ -5,13 +5,15 @@
 #include <ostream>
 #include <string_view>
 
+#include "cell_budget.h"
 #include "trace_recorder.h"
 
 namespace relalg {
 
 struct text_trace_options {
-  int rows = 0;         // rows printed under each table
-  bool colour = false;  // ANSI colours for a terminal
+  int rows = 0;                    // rows printed under each table
+  bool colour = false;             // ANSI colours for a terminal
+  size_t cells = k_default_cells;  // the cells of rows printed over all tables
 };
 
 // Writes the text trace of a run whose query line is `query` and whose result is table `result`

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "cell_budget.h"
 #include "large_stack.h"
 #include "parser.h"
 #include "trace_json.h"
@@ -60,6 +61,74 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
     EXPECT_LT(json.str().size(), 400 * calls) << depth;
     EXPECT_EQ(parser.getdiagnostics().has_errors(), depth > evaluator::k_max_depth);
   }
+}
+
+// The traces of a run over `input`, as the text tree with all rows and as JSON, within `cells`.
+struct traces {
+  std::string text;
+  std::string json;
+};
+traces traces_of(const std::string& input, size_t cells) {
+  trace_recorder trace;
+  std::ostringstream out;
+  const Parser parser(input, out, "in.txt", &trace);
+  const int result = trace.index_of(parser.getresulttable());
+  std::ostringstream text;
+  std::ostringstream json;
+  write_text_trace(text, trace, parser.getexpression(), result, {1000, false, cells});
+  write_json_trace(json, trace, "in.txt", parser.getexpression(), result, parser.getdiagnostics(),
+                   {-1, cells});
+  return {text.str(), json.str()};
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A long header is written once, then referred to; short ones stay whole, as they are no longer.
+TEST(Trace, LongHeadersAreWrittenOnce) {
+  std::string header = "R(";
+  for (int i = 0; i < 20; ++i) header += (i > 0 ? ", x" : "x") + std::to_string(i) + " int";
+  const traces written = traces_of("union(R, select(R, EQ(x0, 1)))\n\n" + header + ")\n1" +
+                                       std::string(19, ',') + "\n\nS(a int)\n1\n",
+                                   k_default_cells);
+  EXPECT_EQ(occurrences(written.text, "x19 int"), 2u);  // R's header, and the derived tables'
+  EXPECT_EQ(occurrences(written.text, "(header as #0: 20 attributes)"), 2u);
+  EXPECT_EQ(occurrences(written.json, "\"x19\""), 1u);
+  EXPECT_EQ(occurrences(written.json, "\"attributes_of\": 0"), 2u);
+}
+
+// How JSON ends the rows of a table with two rows of which `written` were written, before `next`.
+std::string rows_end(int written, const std::string& next) {
+  if (written == 2) return "]], " + next;
+  return "], \"rows_omitted\": " + std::to_string(2 - written) + ", " + next;
+}
+
+// Rows are written until the limit, each costing its cells or, for long values, one cell per 16
+// bytes; every row after the first left out is left out too, and each table says how many.
+TEST(Trace, TheCellLimitCutsRowsAndSaysSo) {
+  const std::string input =
+      "project(R, b)\n\nR(a int, b char(400))\n1, " + std::string(400, 'v') + "\n2, w\n";
+  // In JSON the rows of R cost 25 and 2 cells, those of the projection 25 and 1.
+  const struct {
+    size_t cells;
+    int of_r;
+    int of_projection;
+  } cases[] = {{24, 0, 0}, {51, 2, 0}, {52, 2, 1}, {53, 2, 2}};
+  for (const auto& [cells, of_r, of_projection] : cases) {
+    const traces written = traces_of(input, cells);
+    EXPECT_NE(written.json.find(rows_end(of_r, "\"line\"")), std::string::npos) << written.json;
+    EXPECT_NE(written.json.find(rows_end(of_projection, "\"call\"")), std::string::npos)
+        << written.json;
+    EXPECT_EQ(written.json.find("\"cell_limit_reached\": true") != std::string::npos,
+              of_projection < 2);
+  }
+  // The text tree shows R's rows three times: under its line, the projection's and the reference.
+  const std::string note = "| ... 2 rows left out at the limit of 24 cells (--cells N writes more)";
+  EXPECT_EQ(occurrences(traces_of(input, 24).text, note), 3u);
+  EXPECT_EQ(traces_of(input, 1000).text.find("left out"), std::string::npos);
 }
 
 // JSON texts are valid UTF-8 and safe to show, and keep every byte of a text that is not UTF-8.
