@@ -18,15 +18,17 @@ namespace relalg {
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
+[[noreturn, gnu::noinline]] void too_deep(int column) {
+  throw query_error(
+      {"the query nests deeper than " + std::to_string(evaluator::k_max_depth) + " calls", 1,
+       column});
+}
+
 // One level of call nesting, counted in `depth` for as long as it lives.
 class nesting {
  public:
   nesting(int& depth, int column) : depth(depth) {
-    if (depth == evaluator::k_max_depth) {
-      throw query_error(
-          {"the query nests deeper than " + std::to_string(evaluator::k_max_depth) + " calls", 1,
-           column});
-    }
+    if (depth == evaluator::k_max_depth) too_deep(column);
     ++depth;
   }
   nesting(const nesting&) = delete;
@@ -101,12 +103,23 @@ result_reference evaluator::parse(std::string_view text) {
 
 // The arm of a table function, chosen by its name.
 result_reference evaluator::function_call(call c) {
-  if (c.name == "union") return combine(c, &Database::unionf);
-  if (c.name == "minus") return combine(c, &Database::minus);
-  if (c.name == "product") return combine(c, &Database::product);
-  if (c.name == "project") return project_arm(c);
-  if (c.name == "rename") return rename_arm(c);
-  if (c.name == "select") return select_arm(c);
+  // One comparison in a loop: each comparison written out would take stack on every level.
+  static constexpr std::pair<std::string_view, set_operation> k_set_operations[] = {
+      {"union", &Database::unionf}, {"minus", &Database::minus}, {"product", &Database::product}};
+  for (const auto& [name, operation] : k_set_operations) {
+    if (c.name == name) return combine(c, operation);
+  }
+  static constexpr std::pair<std::string_view, result_reference (evaluator::*)(call)> k_arms[] = {
+      {"project", &evaluator::project_arm},
+      {"rename", &evaluator::rename_arm},
+      {"select", &evaluator::select_arm}};
+  for (const auto& [name, arm] : k_arms) {
+    if (c.name == name) return (this->*arm)(c);
+  }
+  unknown_function(c);
+}
+
+void evaluator::unknown_function(call c) const {
   throw unknown_name("Unknown function: ", c,
                      foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1)),
                      k_table_functions, k_condition_keywords,
@@ -175,30 +188,54 @@ result_reference evaluator::parseexpression(const table* source, std::string_vie
 
 // The arm of a condition keyword, chosen by its name, over `source`.
 result_reference evaluator::condition_call(call c, const table* source) {
-  if (c.name == "EQ") return compare(c, source, &Database::eq);
-  if (c.name == "NEQ") return compare(c, source, &Database::neq);
-  if (c.name == "LT") return compare(c, source, &Database::lt);
-  if (c.name == "LTE") return compare(c, source, &Database::lte);
-  if (c.name == "GT") return compare(c, source, &Database::gt);
-  if (c.name == "GTE") return compare(c, source, &Database::gte);
-  if (c.name == "AND") {
-    check_unread(c, 2);
-    const table* first = condition_param(c, source, 0);
-    const table* second = condition_param(c, source, 1);
-    return intersect(c, first, second);
+  // One comparison in a loop: each comparison written out would take stack on every level.
+  static constexpr std::pair<std::string_view, filter> k_comparisons[] = {
+      {"EQ", &Database::eq},   {"NEQ", &Database::neq}, {"LT", &Database::lt},
+      {"LTE", &Database::lte}, {"GT", &Database::gt},   {"GTE", &Database::gte}};
+  for (const auto& [name, kept] : k_comparisons) {
+    if (c.name == name) return compare(c, source, kept);
   }
-  if (c.name == "OR") {
-    check_unread(c, 2);
-    const table* second = condition_param(c, source, 1);
-    const table* first = condition_param(c, source, 0);
-    return at_call(c, {first, second}, {}, [&] { return tables.unionf(first, second); });
+  static constexpr std::pair<std::string_view, result_reference (evaluator::*)(call, const table*)>
+      k_arms[] = {
+          {"AND", &evaluator::and_arm}, {"OR", &evaluator::or_arm}, {"NOT", &evaluator::not_arm}};
+  for (const auto& [name, arm] : k_arms) {
+    if (c.name == name) return (this->*arm)(c, source);
   }
-  if (c.name == "NOT") {
-    check_unread(c, 1);
-    const table* excluded = condition_param(c, source, 0);
-    return at_call(c, {source, excluded}, minus_fault(*source, *excluded),
-                   [&] { return tables.minus(source, excluded); });
-  }
+  unknown_condition(c);
+}
+
+// AND: its first condition is evaluated first.
+result_reference evaluator::and_arm(call c, const table* source) {
+  check_unread(c, 2);
+  const table* first = condition_param(c, source, 0);
+  const table* second = condition_param(c, source, 1);
+  return intersect(c, first, second);
+}
+
+// OR: its second condition is evaluated first.
+result_reference evaluator::or_arm(call c, const table* source) {
+  check_unread(c, 2);
+  const table* second = condition_param(c, source, 1);
+  const table* first = condition_param(c, source, 0);
+  return united(c, first, second);
+}
+
+result_reference evaluator::united(call c, const table* first, const table* second) {
+  return at_call(c, {first, second}, {}, [&] { return tables.unionf(first, second); });
+}
+
+// NOT: the rows of `source` that its condition does not keep.
+result_reference evaluator::not_arm(call c, const table* source) {
+  check_unread(c, 1);
+  return excluded(c, source, condition_param(c, source, 0));
+}
+
+result_reference evaluator::excluded(call c, const table* source, const table* rows) {
+  return at_call(c, {source, rows}, minus_fault(*source, *rows),
+                 [&] { return tables.minus(source, rows); });
+}
+
+void evaluator::unknown_condition(call c) const {
   throw unknown_name(
       "Unknown expression: ", c, foreign_keyword_hint(c.name), k_condition_keywords,
       k_table_functions,
@@ -215,6 +252,11 @@ result_reference evaluator::combine(call c, set_operation operation) {
   check_unread(c, 2);
   const table* second = table_param(c, 1);
   const table* first = table_param(c, 0);
+  return combined(c, operation, first, second);
+}
+
+result_reference evaluator::combined(call c, set_operation operation, const table* first,
+                                     const table* second) {
   for (query_warning& found : operand_warnings(c.name, c.name, *first, *second)) {
     warn(std::move(found));
   }
@@ -233,7 +275,11 @@ result_reference evaluator::project_arm(call c) {
   const std::string_view source_text = params.next();
   const std::vector<std::string_view> names = read_names(params, c);
   check_unread_after(params, "project's list of names ends at its first empty parameter");
-  const table* source = resolve(parse(source_text), c, 0, source_text);
+  return projected(c, source_text, resolve(parse(source_text), c, 0, source_text), names);
+}
+
+result_reference evaluator::projected(call c, std::string_view source_text, const table* source,
+                                      const std::vector<std::string_view>& names) {
   std::optional<operand_fault> fault = project_fault(*source, names);
   if (fault && !fault->place.empty()) {
     const std::string_view name = fault->place;
@@ -252,18 +298,28 @@ result_reference evaluator::rename_arm(call c) {
   param_cursor params(c.args, parens);
   const std::string_view source_text = params.next();
   const std::string_view target = params.next();
-  if (is_syntax_error(target)) throw query_error(unclosed(c));
+  if (is_syntax_error(target)) fail_unclosed(c);
   check_unread_after(params, "rename reads 2 parameters");
   const size_t open = target.find('(');
-  if (open == k_npos) {
-    throw query_error(
-        {"Syntax error :D: rename needs a new name with attribute names, as in "
-         "T(x, y), not \"" +
-             std::string(target) + "\"",
-         1, column_of(target)});
-  }
+  if (open == k_npos) rename_without_list(target);
+  const std::vector<std::string_view> names = new_names(target, open, c);
+  return renamed(c, target.substr(0, open), source_text,
+                 resolve(parse(source_text), c, 0, source_text), names);
+}
+
+void evaluator::rename_without_list(std::string_view target) const {
+  throw query_error(
+      {"Syntax error :D: rename needs a new name with attribute names, as in "
+       "T(x, y), not \"" +
+           std::string(target) + "\"",
+       1, column_of(target)});
+}
+
+// The attribute names of rename's new header `target`, whose "(" is at `open`, with the warnings
+// about them.
+std::vector<std::string_view> evaluator::new_names(std::string_view target, size_t open, call c) {
   param_cursor list(target.substr(open + 1), parens);
-  const std::vector<std::string_view> names = read_names(list, c);
+  std::vector<std::string_view> names = read_names(list, c);
   for (std::string_view repeated : repeated_names(names)) {
     warn({warning_kind::attribute_name_again, repeated,
           "rename gives two attributes the name " + quoted(repeated) +
@@ -272,7 +328,12 @@ result_reference evaluator::rename_arm(call c) {
   for (query_warning& found : rename_warnings(target, target.substr(0, open), names)) {
     warn(std::move(found));
   }
-  const table* source = resolve(parse(source_text), c, 0, source_text);
+  return names;
+}
+
+result_reference evaluator::renamed(call c, std::string_view name, std::string_view source_text,
+                                    const table* source,
+                                    const std::vector<std::string_view>& names) {
   std::optional<operand_fault> fault = rename_fault(*source, names);
   if (fault) {
     fault->message += index_hint(
@@ -280,8 +341,7 @@ result_reference evaluator::rename_arm(call c) {
         [&](const table& t) { return static_cast<size_t>(t.getnumofcols()) == names.size(); },
         count_of(names.size(), "attribute"));
   }
-  return at_call(c, {source}, std::move(fault),
-                 [&] { return tables.rename(target.substr(0, open), source, names); });
+  return at_call(c, {source}, std::move(fault), [&] { return tables.rename(name, source, names); });
 }
 
 // select(A, condition): A is evaluated first, then the condition against A's table.
@@ -300,9 +360,7 @@ result_reference evaluator::select_arm(call c) {
   return kept;
 }
 
-result_reference evaluator::compare(call c, const table* source,
-                                    int (Database::*filter)(const table*, std::string_view,
-                                                            std::string_view)) {
+result_reference evaluator::compare(call c, const table* source, filter kept) {
   check_unread(c, 2);
   const std::string_view left = getparam(c.args, 0);
   const std::string_view right = getparam(c.args, 1);
@@ -316,13 +374,13 @@ result_reference evaluator::compare(call c, const table* source,
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
     warn(std::move(found));
   }
-  const result_reference kept =
-      at_call(c, {source}, {}, [&] { return (tables.*filter)(source, left, right); });
-  const int rows = tables.gettable(kept.index)->getnumofrows();
+  const result_reference rows_kept =
+      at_call(c, {source}, {}, [&] { return (tables.*kept)(source, left, right); });
+  const int rows = tables.gettable(rows_kept.index)->getnumofrows();
   for (query_warning& found : comparison_result_warnings(c.name, *source, left, right, rows)) {
     warn(std::move(found));
   }
-  return kept;
+  return rows_kept;
 }
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
@@ -355,7 +413,7 @@ result_reference evaluator::intersect(call c, const table* first, const table* s
 std::vector<std::string_view> evaluator::read_names(param_cursor& params, call c) const {
   std::vector<std::string_view> names;
   for (std::string_view name = params.next(); !name.empty(); name = params.next()) {
-    if (is_syntax_error(name)) throw query_error(unclosed(c));
+    if (is_syntax_error(name)) fail_unclosed(c);
     names.push_back(name);
   }
   return names;
@@ -367,14 +425,20 @@ template <class Operation>
 result_reference evaluator::at_call(call c, std::initializer_list<const table*> operands,
                                     std::optional<operand_fault> fault, Operation operation) {
   if (observer != nullptr && operands.size() > 0) observer->operator_starting(operands, "");
-  if (fault) {
-    throw query_error({fault->message, 1, column_of(fault->place.empty() ? c.name : fault->place)});
-  }
+  if (fault) cannot_run(c, *fault);
   try {
     return {registered(operation(), c), {}};
   } catch (const table_full& full) {
-    throw query_error({table_full_message(full), 1, column_of(c.name)});
+    filled_up(c, full);
   }
+}
+
+void evaluator::cannot_run(call c, const operand_fault& fault) const {
+  throw query_error({fault.message, 1, column_of(fault.place.empty() ? c.name : fault.place)});
+}
+
+void evaluator::filled_up(call c, const table_full& full) const {
+  throw query_error({table_full_message(full), 1, column_of(c.name)});
 }
 
 // Runs `evaluation`, the arm of call `c`, and tells the observer where it starts and how it ends.
@@ -519,6 +583,8 @@ std::string evaluator::index_hint(std::string_view written, Fits fits,
   }
   return "; the table is " + label_of(written);
 }
+
+void evaluator::fail_unclosed(call c) const { throw query_error(unclosed(c)); }
 
 // The parameter list of `c` ran to the end of the query without its ")".
 diagnostic evaluator::unclosed(call c) const {

@@ -49,10 +49,14 @@ class evaluator {
  public:
   // union, minus or product.
   using set_operation = int (Database::*)(const table*, const table*);
+  // A comparison: the rows of a table for which it holds between two operands.
+  using filter = int (Database::*)(const table*, std::string_view, std::string_view);
 
-  // The deepest nesting of calls (table functions and conditions) that a query may have. Each
-  // level takes about 300 bytes of stack in an optimised build and up to 1.6 KB in a Debug build
-  // with sanitizers: k_deep_stack_bytes (64 MiB) holds the deepest query with room to spare.
+  // The deepest nesting of calls (table functions and conditions) that a query may have. A level
+  // takes at most about 500 bytes of stack in a Release build, 1.6 KB in a Debug build with
+  // sanitizers and 2.1 KB in a Release build with sanitizers (select, the largest):
+  // k_deep_stack_bytes (64 MiB) holds the deepest query with room to spare in each, as
+  // tests/run/stack_depth_test.cpp checks in the build at hand.
   static constexpr int k_max_depth = 20000;
 
   // An evaluator of `query` over `tables`, where it registers derived tables; warnings go to
@@ -85,22 +89,44 @@ class evaluator {
   };
 
   static call split_call(std::string_view text, size_t open);
-  result_reference combine(call c, set_operation operation);
-  result_reference project_arm(call c);
-  result_reference rename_arm(call c);
-  result_reference select_arm(call c);
-  result_reference compare(call c, const table* source,
-                           int (Database::*filter)(const table*, std::string_view,
-                                                   std::string_view));
-  result_reference intersect(call c, const table* first, const table* second);
-  std::vector<std::string_view> read_names(param_cursor& params, call c) const;
+  result_reference function_call(call c);
+  result_reference condition_call(call c, const table* source);
+  template <class Evaluation>
+  result_reference observed(call c, Evaluation evaluation);
   template <class Operation>
   result_reference at_call(call c, std::initializer_list<const table*> operands,
                            std::optional<operand_fault> fault, Operation operation);
-  template <class Evaluation>
-  result_reference observed(call c, Evaluation evaluation);
-  result_reference function_call(call c);
-  result_reference condition_call(call c, const table* source);
+  std::vector<std::string_view> read_names(param_cursor& params, call c) const;
+  std::vector<std::string_view> new_names(std::string_view target, size_t open, call c);
+
+  // Each level of nesting keeps on the stack only what it holds while its operands are evaluated,
+  // which sanitizer builds pad with red zones (see k_max_depth): every arm has a frame of its own,
+  // and so have the work after the operands are evaluated and the faults thrown. None is inlined.
+  [[gnu::noinline]] result_reference combine(call c, set_operation operation);
+  [[gnu::noinline]] result_reference project_arm(call c);
+  [[gnu::noinline]] result_reference rename_arm(call c);
+  [[gnu::noinline]] result_reference select_arm(call c);
+  [[gnu::noinline]] result_reference compare(call c, const table* source, filter kept);
+  [[gnu::noinline]] result_reference and_arm(call c, const table* source);
+  [[gnu::noinline]] result_reference or_arm(call c, const table* source);
+  [[gnu::noinline]] result_reference not_arm(call c, const table* source);
+  [[gnu::noinline]] result_reference combined(call c, set_operation operation, const table* first,
+                                              const table* second);
+  [[gnu::noinline]] result_reference projected(call c, std::string_view source_text,
+                                               const table* source,
+                                               const std::vector<std::string_view>& names);
+  [[gnu::noinline]] result_reference renamed(call c, std::string_view name,
+                                             std::string_view source_text, const table* source,
+                                             const std::vector<std::string_view>& names);
+  [[gnu::noinline]] result_reference intersect(call c, const table* first, const table* second);
+  [[gnu::noinline]] result_reference united(call c, const table* first, const table* second);
+  [[gnu::noinline]] result_reference excluded(call c, const table* source, const table* rows);
+  [[noreturn, gnu::noinline]] void unknown_function(call c) const;
+  [[noreturn, gnu::noinline]] void unknown_condition(call c) const;
+  [[noreturn, gnu::noinline]] void rename_without_list(std::string_view target) const;
+  [[noreturn, gnu::noinline]] void fail_unclosed(call c) const;
+  [[noreturn, gnu::noinline]] void cannot_run(call c, const operand_fault& fault) const;
+  [[noreturn, gnu::noinline]] void filled_up(call c, const table_full& full) const;
 
   const table* table_param(call c, int k);
   const table* condition_param(call c, const table* source, int k);
@@ -122,9 +148,9 @@ class evaluator {
   std::string index_order_hint(std::string_view text, call context, int k) const;
   template <class Fits>
   std::string index_hint(std::string_view written, Fits fits, std::string_view what) const;
-  void check_call_end(call c);
-  void check_unread(call c, int used);
-  void check_unread_after(param_cursor& params, std::string_view why);
+  [[gnu::noinline]] void check_call_end(call c);
+  [[gnu::noinline]] void check_unread(call c, int used);
+  [[gnu::noinline]] void check_unread_after(param_cursor& params, std::string_view why);
   void warn(query_warning found);
   int column_of(std::string_view text) const { return parens.column_of(text); }
 

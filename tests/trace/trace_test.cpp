@@ -51,7 +51,7 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
     const Parser parser(query + k_tables, out, "in.txt", &trace);
     std::ostringstream text;
     std::ostringstream json;
-    run_on_large_stack(size_t{64} << 20, [&] {
+    run_on_large_stack(k_deep_stack_bytes, [&] {
       write_text_trace(text, trace, parser.getexpression(), -1, {0, false});
       write_json_trace(json, trace, "in.txt", parser.getexpression(), -1, parser.getdiagnostics(),
                        {0});
