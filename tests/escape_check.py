@@ -5,7 +5,6 @@ still stands under its character, and JSON keeps the exact bytes.
 
     python3 escape_check.py --relalg build/src/relalg --trace build/src/relalg-trace
 """
-import argparse
 import json
 import os
 import subprocess
@@ -13,6 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'model'))
+from program_check import programs, report  # noqa: E402
 from terminal import has_unsafe  # noqa: E402
 
 # Each hostile text, and how the programs show it.
@@ -98,20 +98,13 @@ def check(payload, shown, relalg, trace, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--relalg', required=True)
-    parser.add_argument('--trace', required=True)
-    options = parser.parse_args()
-    relalg, trace = os.path.abspath(options.relalg), os.path.abspath(options.trace)
-    failures = 0
+    relalg, trace = programs()
+    problems = []
     with tempfile.TemporaryDirectory() as folder:
         for payload, shown in PAYLOADS:
-            problems = check(payload, shown, relalg, trace, folder)
-            failures += bool(problems)
-            for problem in problems:
-                print('%r: %s' % (payload, problem))
-    print('%d payloads, %d failed' % (len(PAYLOADS), failures))
-    return 1 if failures else 0
+            problems += ['%r: %s' % (payload, problem)
+                         for problem in check(payload, shown, relalg, trace, folder)]
+    return report(problems, '%d payloads' % len(PAYLOADS))
 
 
 if __name__ == '__main__':

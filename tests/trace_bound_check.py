@@ -5,12 +5,13 @@ limit, none writes more than a few megabytes; and every table whose rows were cu
 
     python3 trace_bound_check.py --relalg build/src/relalg --trace build/src/relalg-trace
 """
-import argparse
 import json
 import os
 import subprocess
 import sys
 import tempfile
+
+from program_check import programs, report
 
 DEPTH, ROWS, ATTRIBUTES = 300, 20, 300
 LIMIT = ROWS * ATTRIBUTES
@@ -49,17 +50,12 @@ def cut_tables_are_noted(kind, written):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--relalg', required=True)
-    parser.add_argument('--trace', required=True)
-    options = parser.parse_args()
-    binary = os.path.abspath(options.trace)
+    relalg, binary = programs()
     problems = []
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, 'in.txt'), 'w') as f:
             f.write(amplifying_input())
-        subprocess.run([os.path.abspath(options.relalg), 'in.txt', 'out.txt'], cwd=folder,
-                       check=True, timeout=60)
+        subprocess.run([relalg, 'in.txt', 'out.txt'], cwd=folder, check=True, timeout=60)
         relalg_size = os.path.getsize(os.path.join(folder, 'out.txt'))
         for kind, arguments in FORMATS.items():
             limited = trace(binary, folder, ['--cells', str(LIMIT)] + arguments)
@@ -70,10 +66,7 @@ def main():
             if len(written) > 4 << 20:
                 problems.append('%s: %d bytes' % (kind, len(written)))
             problems += cut_tables_are_noted(kind, written)
-    for problem in problems:
-        print(problem)
-    print('%d formats, %d problems' % (len(FORMATS), len(problems)))
-    return 1 if problems else 0
+    return report(problems, '%d formats' % len(FORMATS))
 
 
 if __name__ == '__main__':

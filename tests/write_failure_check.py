@@ -4,11 +4,12 @@ what it could not write and why.
 
     python3 write_failure_check.py --relalg build/src/relalg --trace build/src/relalg-trace
 """
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
+
+from program_check import programs, report
 
 # A clean run with a warning, so that relalg has something to say on standard error.
 INPUT = b'select(R, EQ(a, 1))\n\nR(a int, b char(2))\n1, xyz\n2, y\n'
@@ -16,11 +17,7 @@ NO_SPACE = os.strerror(28)  # ENOSPC
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--relalg', required=True)
-    parser.add_argument('--trace', required=True)
-    options = parser.parse_args()
-    trace, relalg = os.path.abspath(options.trace), os.path.abspath(options.relalg)
+    relalg, trace = programs()
     stdout_fails = 'relalg-trace: standard output: cannot write the trace: ' + NO_SPACE
     cases = [
         # arguments, where standard output and error go, what standard error must hold
@@ -48,10 +45,7 @@ def main():
                 failures.append('%s: status %d, not 2' % (name, done.returncode))
             if message is not None and message + '\n' not in said:
                 failures.append('%s: standard error lacks %r: %r' % (name, message, said))
-    for failure in failures:
-        print(failure)
-    print('%d cases, %d failures' % (len(cases), len(failures)))
-    return 1 if failures else 0
+    return report(failures, '%d cases' % len(cases))
 
 
 if __name__ == '__main__':
