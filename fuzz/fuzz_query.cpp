@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "discard.h"
+#include "display_text.h"
 #include "parser.h"
 #include "trace_html.h"
 #include "trace_json.h"
@@ -43,18 +45,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   query = query.substr(0, query.find('\n'));
   if (!bounded_work(query)) return -1;
   const std::string input = std::string(query) + "\n" + std::string(k_tables);
-  // The run is traced, and the trace written in every form, so that relalg-trace is fuzzed too.
+  // The run is traced, and the trace written in every form, within a cell limit, so that
+  // relalg-trace is fuzzed too.
   trace_recorder trace;
   discarding_stream out;
   const Parser parser(input, out, "fuzz.txt", &trace);
   out.check_ends_with_line_end();
-  discarding_stream shown;
   const int result = trace.index_of(parser.getresulttable());
-  write_text_trace(shown, trace, parser.getexpression(), result, {2, true});
-  write_json_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
-                   parser.getdiagnostics(), {2});
-  write_html_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
-                   parser.getdiagnostics(), {2});
+  // A cell limit from 0 to 15 cuts the tables at every place, or not at all.
+  const size_t cells = query.size() % 16;
+  // The text tree and the JSON document may go to a terminal: nothing in them may act on it.
+  for (const bool json : {false, true}) {
+    std::ostringstream shown;
+    if (json) {
+      write_json_trace(shown, trace, "fuzz.txt", parser.getexpression(), result,
+                       parser.getdiagnostics(), {-1, cells});
+    } else {
+      write_text_trace(shown, trace, parser.getexpression(), result, {2, false, cells});
+    }
+    for_each_character(shown.str(), [](std::string_view character) {
+      if (character != "\n" && is_unsafe_character(character)) std::abort();
+    });
+  }
+  discarding_stream page;
+  write_html_trace(page, trace, "fuzz.txt", parser.getexpression(), result, parser.getdiagnostics(),
+                   {2, cells});
   // The tables are fixed and sound: an error outside the query line means they are not.
   for (const diagnostic& fault : parser.getdiagnostics().all()) {
     if (fault.line > 1 && !fault.is_warning) std::abort();

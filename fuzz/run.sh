@@ -25,9 +25,9 @@ seed_queries() {
   done
 }
 
-for target in fuzz_input fuzz_query; do
+for target in fuzz_input fuzz_query fuzz_terminal_safe; do
   corpus=fuzz/corpus-$target
-  if [ "$target" = fuzz_input ]; then seed_inputs "$corpus"; else seed_queries "$corpus"; fi
+  if [ "$target" = fuzz_query ]; then seed_queries "$corpus"; else seed_inputs "$corpus"; fi
   echo "== $target: $seconds s"
   # libFuzzer writes the logs of -jobs (fuzz-N.log) into the working folder: keep them in the
   # build folder.
