@@ -3,26 +3,12 @@
 #include <sstream>
 
 #include "check_report.h"
+#include "display_text.h"
 #include "text.h"
 
 namespace relalg {
 
 namespace {
-
-// `text` safe to show on a terminal: its control characters, line ends included, written as
-// "\xNN".
-std::string terminal_safe(std::string_view text) {
-  std::string safe;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      append_hex_escape(byte, safe);
-    } else {
-      safe += c;
-    }
-  }
-  return safe;
-}
 
 // Each line of `text` made safe, with its line end.
 std::string lines_safe(std::string_view text) {
