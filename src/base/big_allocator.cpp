@@ -12,9 +12,14 @@ namespace relalg {
 namespace {
 
 constexpr size_t k_huge_page = size_t{2} << 20;
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no huge pages, and its mmap only wraps the heap: every block comes from the heap.
+constexpr size_t k_mapped_from = SIZE_MAX;
+#else
 // A first touch of a 4 KiB page can cost microseconds (far more in a virtual machine): a block of
 // 1 MiB takes 256 of them, on a huge page one, for at most 1 MiB of room left unused.
 constexpr size_t k_mapped_from = size_t{1} << 20;
+#endif
 
 size_t mapped_size(size_t bytes) { return (bytes + k_huge_page - 1) / k_huge_page * k_huge_page; }
 

@@ -1,12 +1,22 @@
-// A POSIX thread with a chosen stack size, used as a plain call: start it, then join it.
+// A POSIX thread with a chosen stack size, used as a plain call: start it, then join it. In
+// WebAssembly, which has no threads without SharedArrayBuffer, a plain call on the module's stack.
 #include "large_stack.h"
 
+#ifndef __EMSCRIPTEN__
 #include <pthread.h>
+#endif
 
 #include <exception>
 #include <new>
 
 namespace relalg {
+
+#ifdef __EMSCRIPTEN__
+
+// The web build links its programs with a stack of k_deep_stack_bytes (web/CMakeLists.txt).
+void run_on_large_stack(size_t, const std::function<void()>& work) { work(); }
+
+#else
 
 namespace {
 
@@ -39,5 +49,7 @@ void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work) {
   pthread_join(thread, nullptr);
   if (task.failure) std::rethrow_exception(task.failure);
 }
+
+#endif
 
 }  // namespace relalg

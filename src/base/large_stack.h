@@ -16,6 +16,8 @@ inline constexpr size_t k_deep_stack_bytes = size_t{64} << 20;
 
 // Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception
 // that `work` throws is thrown again here. Throws std::bad_alloc when no such thread can be made.
+// In WebAssembly, without threads, `work` runs directly: the web build's programs are linked with
+// a stack of k_deep_stack_bytes.
 void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work);
 
 }  // namespace relalg

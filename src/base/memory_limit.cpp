@@ -9,7 +9,7 @@
 namespace relalg {
 
 void limit_memory() {
-#ifndef RELALG_SANITIZER_BUILD
+#if !defined(RELALG_SANITIZER_BUILD) && !defined(__EMSCRIPTEN__)
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGESIZE);
   struct rlimit limit;
