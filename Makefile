@@ -3,6 +3,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
 IN ?= examples/demo.txt
 OUT ?= out.txt
 BENCH_N ?= 1000000
@@ -10,10 +11,10 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS = relalg relalg-trace relalg-check
-SOURCES = $(wildcard src/*/*.h src/*/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
+SOURCES = $(wildcard src/*/*.h src/*/*.cpp web/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
 .PHONY: all configure build run test test-sanitize install uninstall format format-check bench \
-	bench-large fuzz clean
+	bench-large fuzz web clean
 
 all: build
 
@@ -72,5 +73,13 @@ bench-large:
 fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
 
+# The WebAssembly build (emscripten): $(WEB_BUILD)/relalg.js and relalg-trace.js, the programs as
+# node scripts, and $(WEB_BUILD)/index.html, the page. Debian's emscripten finds its acorn in
+# /usr/share/nodejs.
+web: export NODE_PATH := $(or $(NODE_PATH),/usr/share/nodejs)
+web:
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_WEB=ON
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) build-fuzz $(OUT)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(OUT)
