@@ -1,0 +1,284 @@
+// relalg's page: the editor, a run in the worker after every edit, and what the run gave: the
+// result table, the messages with their places marked in the editor, the trace page. The input
+// travels in the page's address, after "#z=" (deflate-raw) or "#input=", in base64url.
+'use strict';
+
+const k_debounce_ms = 150;
+// Longer addresses are not kept: browsers refuse to open them.
+const k_longest_address = 2000000;
+const editor = document.getElementById('input');
+const backdrop = document.querySelector('.backdrop');
+const state = document.getElementById('state');
+const result_box = document.getElementById('result');
+const messages_box = document.getElementById('messages');
+const trace_frame = document.getElementById('trace');
+
+const worker = new Worker(URL.createObjectURL(new Blob(
+    [document.getElementById('worker-source').textContent], { type: 'text/javascript' })));
+let last = null;         // the run shown: {report, output}
+let sent = 0;            // the id of the latest run asked for
+let busy = false;        // a run is in the worker
+let waiting = null;      // the text to run once the worker is free
+let timer = 0;
+
+// Control, format and bidirectional characters, which text would hide or reorder, except the
+// line feed.
+const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u115f\u1160\u180e\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff\ufff9-\ufffb]/gu;
+
+// Appends `text` to `parent` as text nodes, each hidden character shown as its code in a span.
+function append_shown(parent, text) {
+  let from = 0;
+  for (const found of text.matchAll(k_hidden)) {
+    parent.append(text.slice(from, found.index));
+    const code = found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+    const mark = document.createElement('span');
+    mark.className = 'shown';
+    mark.title = 'U+' + code;
+    mark.textContent = '\\u' + code;
+    parent.append(mark);
+    from = found.index + found[0].length;
+  }
+  parent.append(text.slice(from));
+}
+
+function element(name, text) {
+  const made = document.createElement(name);
+  if (text !== undefined) append_shown(made, text);
+  return made;
+}
+
+function show_result(result) {
+  result_box.replaceChildren();
+  if (!result) {
+    result_box.append(element('p', 'No result: see the messages.'));
+    return;
+  }
+  const table = element('table');
+  table.className = 'rows';
+  const head = table.createTHead().insertRow();
+  result.names.forEach((name, column) => {
+    const cell = element('th', name + ' ');
+    cell.append(element('small', result.types[column]));
+    head.append(cell);
+  });
+  const body = table.createTBody();
+  for (const row of result.rows) {
+    const line = body.insertRow();
+    for (const value of row) line.append(element('td', value));
+  }
+  result_box.append(table);
+  const shown = result.rows.length;
+  const note = shown < result.row_count
+    ? `The first ${shown} of ${result.row_count} rows; the output file holds them all.`
+    : `${result.row_count} row${result.row_count === 1 ? '' : 's'}.`;
+  const paragraph = element('p', note);
+  paragraph.className = 'note';
+  result_box.append(paragraph);
+}
+
+// The UTF-16 offset in `line` of the 1-based byte column `column` of its UTF-8 form.
+function offset_of_byte_column(line, column) {
+  let bytes = 1;
+  let offset = 0;
+  for (const character of line) {
+    if (bytes >= column) break;
+    const code = character.codePointAt(0);
+    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    offset += character.length;
+  }
+  return offset;
+}
+
+// The places of `faults` marked behind the editor's text: the character at the fault's column,
+// or its whole line.
+function mark_faults(text, faults) {
+  backdrop.replaceChildren();
+  const placed = faults.filter((fault) => fault.line > 0);
+  if (placed.length === 0) return;
+  const lines = text.split('\n');
+  const starts = [0];
+  for (const line of lines) starts.push(starts[starts.length - 1] + line.length + 1);
+  const marks = new Map();
+  for (const fault of placed) {
+    const line = lines[fault.line - 1];
+    if (line === undefined) continue;
+    const body = line.endsWith('\r') ? line.slice(0, -1) : line;
+    let from = starts[fault.line - 1];
+    let to = from + body.length;
+    if (fault.column > 0) {
+      from += offset_of_byte_column(body, fault.column);
+      const code = text.codePointAt(from);
+      to = Math.min(to, from + (code > 0xffff ? 2 : 1));
+    }
+    if (!marks.has(from) || !fault.warning) marks.set(from, { to, warning: fault.warning });
+  }
+  let at = 0;
+  for (const from of [...marks.keys()].sort((a, b) => a - b)) {
+    if (from < at) continue;
+    const { to, warning } = marks.get(from);
+    backdrop.append(text.slice(at, from));
+    const mark = document.createElement('mark');
+    mark.className = warning ? 'warning' : 'error';
+    // A place past the line's end is marked as one blank character.
+    mark.textContent = to > from ? text.slice(from, to) : ' ';
+    backdrop.append(mark);
+    at = to;
+  }
+  backdrop.append(text.slice(at));
+  follow_scroll();
+}
+
+function follow_scroll() {
+  backdrop.scrollTop = editor.scrollTop;
+  backdrop.scrollLeft = editor.scrollLeft;
+}
+
+function show(done, text) {
+  if (done.failure) {
+    state.textContent = 'The browser could not evaluate this input (' + done.failure +
+        '): a query nested this deep needs a larger stack than a browser gives; relalg itself ' +
+        'evaluates it.';
+    state.className = 'failed';
+    return;
+  }
+  last = done;
+  const report = done.report;
+  state.textContent = `exit status ${report.status} · evaluated in ${Math.round(done.milliseconds)} ms`;
+  state.className = report.status === 0 ? '' : 'failed';
+  show_result(report.result);
+  messages_box.replaceChildren();
+  append_shown(messages_box, report.messages);
+  mark_faults(text, report.faults);
+  trace_frame.srcdoc = report.trace;
+  document.body.dataset.evaluated = String(done.id);
+}
+
+function evaluate(text) {
+  if (busy) {
+    waiting = text;
+    return;
+  }
+  busy = true;
+  const id = ++sent;
+  state.textContent = 'evaluating…';
+  state.className = '';
+  worker.onmessage = (event) => {
+    busy = false;
+    show(event.data, text);
+    if (waiting !== null) {
+      const next = waiting;
+      waiting = null;
+      evaluate(next);
+    }
+  };
+  worker.postMessage({ id, input: text });
+}
+
+function base64url(bytes) {
+  let binary = '';
+  for (let at = 0; at < bytes.length; at += 0x8000) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+  }
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function from_base64url(text) {
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  return Uint8Array.from(binary, (character) => character.charCodeAt(0));
+}
+
+async function piped(bytes, stream) {
+  const response = new Response(new Blob([bytes]).stream().pipeThrough(stream));
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+async function address_of(text) {
+  const bytes = new TextEncoder().encode(text);
+  if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
+  return '#z=' + base64url(await piped(bytes, new CompressionStream('deflate-raw')));
+}
+
+// The input that the address holds, or null.
+async function input_of_address() {
+  const hash = location.hash;
+  if (hash.startsWith('#input=')) {
+    return new TextDecoder().decode(from_base64url(hash.slice('#input='.length)));
+  }
+  if (hash.startsWith('#z=') && typeof DecompressionStream !== 'undefined') {
+    const packed = from_base64url(hash.slice('#z='.length));
+    return new TextDecoder().decode(await piped(packed, new DecompressionStream('deflate-raw')));
+  }
+  return null;
+}
+
+async function keep_in_address(text) {
+  const address = await address_of(text);
+  if (editor.value !== text) return;
+  history.replaceState(null, '', address.length <= k_longest_address ? address : '#');
+}
+
+function edited() {
+  clearTimeout(timer);
+  timer = setTimeout(() => {
+    evaluate(editor.value);
+    keep_in_address(editor.value);
+  }, k_debounce_ms);
+}
+
+function download(name, parts, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob(parts, { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+async function load_address() {
+  let text = null;
+  try {
+    text = await input_of_address();
+  } catch (failure) {
+    state.textContent = 'The address holds no input that can be read: ' + failure;
+  }
+  if (text === null) return;
+  editor.value = text;
+  evaluate(text);
+}
+
+function start() {
+  const examples = JSON.parse(document.getElementById('examples-data').textContent);
+  const chooser = document.getElementById('examples');
+  examples.forEach((example, at) => {
+    const option = document.createElement('option');
+    option.value = String(at);
+    option.textContent = example.title;
+    chooser.append(option);
+  });
+  chooser.addEventListener('change', () => {
+    if (chooser.value === '') return;
+    editor.value = examples[Number(chooser.value)].input;
+    chooser.value = '';
+    edited();
+  });
+  editor.addEventListener('input', edited);
+  editor.addEventListener('scroll', follow_scroll);
+  document.getElementById('download-output').addEventListener('click', () => {
+    if (last) download('output.txt', [last.output], 'text/plain');
+  });
+  document.getElementById('download-trace').addEventListener('click', () => {
+    if (last) download('trace.html', [last.report.trace], 'text/html');
+  });
+  trace_frame.addEventListener('load', () => {
+    const page = trace_frame.contentDocument;
+    if (page) trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px';
+  });
+  window.addEventListener('hashchange', load_address);
+  if (location.hash.length > 1) {
+    load_address();
+  } else {
+    editor.value = examples[0].input;
+    edited();
+  }
+}
+
+start();

@@ -1,0 +1,105 @@
+// The page's way into relalg: one run of the editor's text as relalg runs an input file, and what
+// the page shows of it, for the page's worker to call. Built into the page's module only.
+#include <emscripten/emscripten.h>
+
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "relalg.h"
+#include "trace_html.h"
+#include "trace_json.h"
+#include "trace_recorder.h"
+
+using namespace relalg;
+
+namespace {
+
+// The name the messages give the input, as if the editor's text were this file.
+constexpr char k_input_name[] = "input.txt";
+// The result rows the page lists; the output file has them all.
+constexpr int k_result_rows = 1000;
+// The rows per table on the trace page, as relalg-trace --html shows them.
+constexpr int k_trace_rows = 100;
+
+// The last run's output file and report, kept for the page to read.
+std::string output_file;
+std::string report;
+
+std::string json_list(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (const std::string& text : texts) list += (list.size() > 1 ? "," : "") + json_string(text);
+  return list + "]";
+}
+
+// {"names", "types", "rows": the first k_result_rows rows, "row_count"}, or null.
+std::string result_json(const table* result) {
+  if (result == nullptr) return "null";
+  std::string rows = "[";
+  row_texts row;
+  const int shown = std::min(result->getnumofrows(), k_result_rows);
+  for (int r = 0; r < shown; ++r) {
+    row.clear();
+    result->getline(r, row);
+    rows += (r > 0 ? "," : "") +
+            json_list(std::vector<std::string>(row.values().begin(), row.values().end()));
+  }
+  return "{\"names\":" + json_list(result->getattrnames()) +
+         ",\"types\":" + json_list(result->getattrtypes()) + ",\"rows\":" + rows +
+         "],\"row_count\":" + std::to_string(result->getnumofrows()) + "}";
+}
+
+// The places of the faults, in the order found: [{"line", "column", "warning"}].
+std::string faults_json(const diagnostic_log& log) {
+  std::string faults = "[";
+  for (const diagnostic& fault : log.all()) {
+    faults += (faults.size() > 1 ? "," : "") + std::string("{\"line\":") +
+              std::to_string(fault.line) + ",\"column\":" + std::to_string(fault.column) +
+              ",\"warning\":" + (fault.is_warning ? "true" : "false") + "}";
+  }
+  return faults + "]";
+}
+
+void run_input(std::string_view input) {
+  std::ostringstream out;
+  trace_recorder trace;
+  const file_run run(input, out, k_input_name, &trace);
+  std::ostringstream messages;
+  run.print_diagnostics(messages);
+  std::ostringstream page;
+  const int result = trace.index_of(run.result());
+  write_html_trace(page, trace, k_input_name, run.query(), result, run.diagnostics(), k_trace_rows);
+  output_file = out.str();
+  report = "{\"status\":" + std::to_string(run.status()) +
+           ",\"messages\":" + json_string(messages.str()) +
+           ",\"faults\":" + faults_json(run.diagnostics()) +
+           ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
+           "}";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs `input`, `length` bytes, as relalg runs an input file named input.txt, and returns the
+// report, a JSON object: {"status": relalg's exit status, "messages": what relalg prints on
+// standard error, "faults", "result", "trace": the page of relalg-trace --html}. The bytes of the
+// output file are at page_output() until the next run.
+EMSCRIPTEN_KEEPALIVE const char* page_run(const char* input, int length) {
+  output_file.clear();
+  report.clear();
+  try {
+    run_input(std::string_view(input, static_cast<size_t>(length)));
+  } catch (const std::bad_alloc&) {
+    output_file.clear();
+    report = "{\"status\":2,\"messages\":" +
+             json_string(std::string("relalg: ") + k_input_name + ": out of memory\n") +
+             ",\"faults\":[],\"result\":null,\"trace\":\"\"}";
+  }
+  return report.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* page_output() { return output_file.data(); }
+
+EMSCRIPTEN_KEEPALIVE int page_output_size() { return static_cast<int>(output_file.size()); }
+}
