@@ -1,5 +1,6 @@
 // product: every row of the first table joined with every row of the second.
 #include <algorithm>
+#include <cstdint>
 
 #include "database.h"
 
@@ -19,7 +20,8 @@ std::vector<std::string> joined(const std::vector<std::string>& first,
 void reserve_for_pairs(table& result, const table& first, const table& second) {
   const auto first_rows = static_cast<size_t>(first.getnumofrows());
   const auto second_rows = static_cast<size_t>(second.getnumofrows());
-  if (first_rows * second_rows > static_cast<size_t>(table::k_max_rows)) return;
+  // Counted in 64 bits: a 32-bit size_t (WebAssembly) would wrap.
+  if (uint64_t{first_rows} * second_rows > static_cast<uint64_t>(table::k_max_rows)) return;
   std::vector<size_t> bytes;
   for (int column = 0; column < first.getnumofcols(); ++column) {
     bytes.push_back(first.text_bytes(column) * second_rows);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace relalg {
@@ -18,6 +20,14 @@ void* big_allocate_zeroed(size_t bytes);
 // Returns memory that big_allocate or big_allocate_zeroed gave for `bytes` bytes.
 void big_release(void* memory, size_t bytes);
 
+// The bytes that `count` values of `T` take. Throws std::bad_alloc when they are more than memory
+// can address, as they can be where size_t has 32 bits (WebAssembly).
+template <class T>
+size_t bytes_of(size_t count) {
+  if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+  return count * sizeof(T);
+}
+
 // A block of `T` from big_allocate_zeroed, released when it goes.
 template <class T>
 struct big_release_of {
@@ -29,7 +39,7 @@ using big_block = std::unique_ptr<T[], big_release_of<T>>;
 
 template <class T>
 big_block<T> make_zeroed_block(size_t count) {
-  return big_block<T>(static_cast<T*>(big_allocate_zeroed(count * sizeof(T))),
+  return big_block<T>(static_cast<T*>(big_allocate_zeroed(bytes_of<T>(count))),
                       big_release_of<T>{count});
 }
 
@@ -41,7 +51,7 @@ struct big_allocator {
   template <class U>
   big_allocator(const big_allocator<U>&) {}
 
-  T* allocate(size_t count) { return static_cast<T*>(big_allocate(count * sizeof(T))); }
+  T* allocate(size_t count) { return static_cast<T*>(big_allocate(bytes_of<T>(count))); }
   void deallocate(T* memory, size_t count) { big_release(memory, count * sizeof(T)); }
 
   template <class U>
