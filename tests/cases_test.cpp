@@ -17,7 +17,10 @@
 //   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
-// In every case the input file must come out unchanged.
+//   web_skip      why the WebAssembly programs are not run on the folder (see below)
+// In every case the input file must come out unchanged. Built with the WebAssembly programs
+// (RELALG_WEB_BINARY), each folder is also run through them, without its limits, which node cannot
+// run under, and everything they do must be what the native programs do.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,14 +107,34 @@ bool case_content(const fs::path& folder, const std::string& name, const fs::pat
   return true;
 }
 
+// The programs a folder runs, and whether the folder's limits apply; null for a program that the
+// set lacks.
+struct programs {
+  const char* relalg;
+  const char* trace;
+  const char* check;
+  bool limited;
+};
+
+constexpr programs k_native{RELALG_BINARY, RELALG_TRACE_BINARY, RELALG_CHECK_BINARY, true};
+
+// The program that `folder` runs, of `run`.
+const char* case_program(const fs::path& folder, const programs& run) {
+  const std::string program =
+      fs::exists(folder / "program") ? read_bytes(folder / "program") : "relalg";
+  if (program.starts_with("relalg-trace")) return run.trace;
+  if (program.starts_with("relalg-check")) return run.check;
+  return run.relalg;
+}
+
 // The shell command that runs "$@" under the folder's limits, with the input piped if asked;
 // empty when the binary runs directly.
-std::string shell_command(const fs::path& folder) {
+std::string shell_command(const fs::path& folder, bool limited) {
   std::string command;
   const std::pair<const char*, const char*> limits[] = {{"memory_limit", "-v"},
                                                         {"stack_limit", "-s"}};
   for (const auto& [file, flag] : limits) {
-    if (!fs::exists(folder / file)) continue;
+    if (!limited || !fs::exists(folder / file)) continue;
     const std::string limit = read_bytes(folder / file);
     command += std::string("ulimit ") + flag + " " + limit.substr(0, limit.find('\n')) + " && ";
   }
@@ -118,9 +142,10 @@ std::string shell_command(const fs::path& folder) {
   return command.empty() ? command : command + "exec \"$@\"";
 }
 
-std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) {
+std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp,
+                                   const programs& run) {
   std::vector<std::string> args;
-  const std::string command = shell_command(folder);
+  const std::string command = shell_command(folder, run.limited);
   if (!command.empty()) args = {"/bin/sh", "-c", command, "sh"};
   std::string words_text = "{in} {out}";
   if (fs::exists(folder / "args")) words_text = read_bytes(folder / "args");
@@ -129,15 +154,7 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
       {"{hardlink}", "hardlink"}, {"{tmp}", tmp.string()},
   };
 
-  const std::string program =
-      fs::exists(folder / "program") ? read_bytes(folder / "program") : "relalg";
-  if (program.starts_with("relalg-trace")) {
-    args.push_back(RELALG_TRACE_BINARY);
-  } else if (program.starts_with("relalg-check")) {
-    args.push_back(RELALG_CHECK_BINARY);
-  } else {
-    args.push_back(RELALG_BINARY);
-  }
+  args.push_back(case_program(folder, run));
   std::istringstream words(words_text);
   for (std::string word; words >> word;) {
     for (const auto& [place, path] : places) {
@@ -150,6 +167,58 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp) 
   return args;
 }
 
+// What a run of a folder did, with the path of its scratch folder written as {tmp}.
+struct case_outcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+  bool wrote_output = false;
+  std::string output;
+  std::string input;        // the input file as the folder gives it
+  std::string input_after;  // the input file after the run
+  // The files of written/ as the run left them, by their path; absent when not written.
+  std::map<fs::path, std::string> written;
+};
+
+std::string without_tmp(std::string text, const std::string& tmp) {
+  for (size_t at = text.find(tmp); at != std::string::npos; at = text.find(tmp, at)) {
+    text.replace(at, tmp.size(), "{tmp}");
+  }
+  return text;
+}
+
+case_outcome run_case(const fs::path& folder, const programs& run) {
+  char pattern[] = "/tmp/relalg-case-XXXXXX";
+  EXPECT_NE(mkdtemp(pattern), nullptr);
+  const fs::path tmp = pattern;
+  const fs::path input = tmp / "input.txt";
+  case_outcome outcome;
+  if (case_content(folder, "input", tmp, outcome.input)) {
+    write_bytes(input, outcome.input);
+    fs::create_symlink("input.txt", tmp / "symlink");
+    fs::create_hard_link(input, tmp / "hardlink");
+  }
+  if (fs::exists(folder / "files")) fs::copy(folder / "files", tmp);
+
+  outcome.status = run_process(case_args(folder, tmp, run), tmp, tmp / "stdout", tmp / "stderr");
+
+  outcome.out = without_tmp(read_bytes(tmp / "stdout"), tmp.string());
+  outcome.err = without_tmp(read_bytes(tmp / "stderr"), tmp.string());
+  outcome.wrote_output = fs::exists(tmp / "output.txt");
+  outcome.output = read_bytes(tmp / "output.txt");
+  outcome.input_after = read_bytes(input);
+  if (fs::exists(folder / "written")) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "written")) {
+      const fs::path place = fs::relative(entry.path(), folder / "written");
+      if (entry.is_regular_file() && fs::exists(tmp / place)) {
+        outcome.written[place] = read_bytes(tmp / place);
+      }
+    }
+  }
+  fs::remove_all(tmp);
+  return outcome;
+}
+
 class Case : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Case, BehavesAsExpected) {
@@ -157,56 +226,63 @@ TEST_P(Case, BehavesAsExpected) {
 #ifdef RELALG_SANITIZER_BUILD
   if (fs::exists(folder / "memory_limit")) GTEST_SKIP() << "address-space limits and sanitizers";
 #endif
-  char pattern[] = "/tmp/relalg-case-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path tmp = pattern;
-  const fs::path input = tmp / "input.txt";
-  std::string input_bytes;
-  if (case_content(folder, "input", tmp, input_bytes)) {
-    write_bytes(input, input_bytes);
-    fs::create_symlink("input.txt", tmp / "symlink");
-    fs::create_hard_link(input, tmp / "hardlink");
-  }
+  const case_outcome run = run_case(folder, k_native);
 
-  if (fs::exists(folder / "files")) fs::copy(folder / "files", tmp);
-
-  const int status = run_process(case_args(folder, tmp), tmp, tmp / "stdout", tmp / "stderr");
-
-  const std::string errors = read_bytes(tmp / "stderr");
   const std::string expected_status =
       fs::exists(folder / "status") ? read_bytes(folder / "status") : "0";
-  EXPECT_EQ(std::to_string(status), expected_status.substr(0, expected_status.find('\n')))
-      << "stderr: " << errors.substr(0, 2000);
+  EXPECT_EQ(std::to_string(run.status), expected_status.substr(0, expected_status.find('\n')))
+      << "stderr: " << run.err.substr(0, 2000);
   if (fs::exists(folder / "stderr")) {
     std::string fragment = read_bytes(folder / "stderr");
     if (!fragment.empty() && fragment.back() == '\n') fragment.pop_back();
-    EXPECT_NE(errors.find(fragment), std::string::npos)
-        << "stderr lacks: " << fragment << "\nstderr: " << errors.substr(0, 2000);
+    EXPECT_NE(run.err.find(fragment), std::string::npos)
+        << "stderr lacks: " << fragment << "\nstderr: " << run.err.substr(0, 2000);
   } else {
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run.err, "");
   }
   const std::string expected_stdout =
       fs::exists(folder / "stdout") ? read_bytes(folder / "stdout") : "";
-  EXPECT_EQ(read_bytes(tmp / "stdout"), expected_stdout);
+  EXPECT_EQ(run.out, expected_stdout);
+  char scratch[] = "/tmp/relalg-expected-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
   std::string expected_output;
-  if (case_content(folder, "expected", tmp, expected_output)) {
-    EXPECT_EQ(read_bytes(tmp / "output.txt"), expected_output);
+  if (case_content(folder, "expected", scratch, expected_output)) {
+    EXPECT_EQ(run.output, expected_output);
   } else {
-    EXPECT_FALSE(fs::exists(tmp / "output.txt")) << "the output file was created";
+    EXPECT_FALSE(run.wrote_output) << "the output file was created";
   }
-  if (fs::exists(input)) {
-    EXPECT_EQ(read_bytes(input), input_bytes) << "the input file changed";
-  }
+  fs::remove_all(scratch);
+  EXPECT_EQ(run.input_after, run.input) << "the input file changed";
   if (fs::exists(folder / "written")) {
     for (const auto& entry : fs::recursive_directory_iterator(folder / "written")) {
       if (!entry.is_regular_file()) continue;
-      const fs::path place = tmp / fs::relative(entry.path(), folder / "written");
-      EXPECT_TRUE(fs::exists(place)) << place << " was not written";
-      EXPECT_EQ(read_bytes(place), read_bytes(entry.path())) << place;
+      const fs::path place = fs::relative(entry.path(), folder / "written");
+      const auto found = run.written.find(place);
+      ASSERT_NE(found, run.written.end()) << place << " was not written";
+      EXPECT_EQ(found->second, read_bytes(entry.path())) << place;
     }
   }
-  fs::remove_all(tmp);
 }
+
+#ifdef RELALG_WEB_BINARY
+constexpr programs k_web{RELALG_WEB_BINARY, RELALG_WEB_TRACE_BINARY, nullptr, false};
+
+// The WebAssembly programs under node do byte for byte what the native programs do.
+TEST_P(Case, SameInWebAssembly) {
+  const fs::path folder = GetParam();
+  if (fs::exists(folder / "web_skip")) GTEST_SKIP() << read_bytes(folder / "web_skip");
+  if (case_program(folder, k_web) == nullptr) GTEST_SKIP() << "a program without a web build";
+  const case_outcome native = run_case(folder, k_native);
+  const case_outcome web = run_case(folder, k_web);
+  EXPECT_EQ(web.status, native.status) << "stderr: " << web.err.substr(0, 2000);
+  EXPECT_EQ(web.err, native.err);
+  EXPECT_EQ(web.out, native.out);
+  EXPECT_EQ(web.wrote_output, native.wrote_output);
+  EXPECT_TRUE(web.output == native.output) << "the output files differ";
+  EXPECT_EQ(web.input_after, web.input) << "the input file changed";
+  EXPECT_TRUE(web.written == native.written) << "the files written differ";
+}
+#endif
 
 std::vector<fs::path> case_folders() {
   std::vector<fs::path> folders;
