@@ -22,9 +22,14 @@ all: build
 PACKAGES ?= build
 test test-sanitize: PACKAGES = test
 
+# With emcc installed, `make test` also builds the WebAssembly programs and the page (make web) and
+# tests them against the native programs.
+EMCC := $(shell command -v emcc 2>/dev/null)
+
 configure:
 	tools/ensure_packages.sh $(PACKAGES)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DRELALG_WEB_BUILD=$(if $(EMCC),$(abspath $(WEB_BUILD)))
 
 # The programs alone: no test is built.
 build: configure
@@ -35,6 +40,11 @@ run: build
 	cat $(OUT)
 
 test: configure format-check
+ifeq ($(EMCC),)
+	@echo "emcc not found (Debian: emscripten): the WebAssembly build is not built or tested"
+else
+	$(MAKE) web
+endif
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 

@@ -17,16 +17,22 @@ const worker = new Worker(URL.createObjectURL(new Blob(
     [document.getElementById('worker-source').textContent], { type: 'text/javascript' })));
 let last = null;         // the run shown: {report, output}
 let sent = 0;            // the id of the latest run asked for
-let busy = false;        // a run is in the worker
-let waiting = null;      // the text to run once the worker is free
+let running = null;      // the run in the worker: {text, shown}
+let waiting = null;      // the run to make once the worker is free
 let timer = 0;
 
 // Control, format and bidirectional characters, which text would hide or reorder, except the
 // line feed.
 const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u115f\u1160\u180e\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff\ufff9-\ufffb]/gu;
 
+const k_has_hidden = new RegExp(k_hidden.source, 'u');
+
 // Appends `text` to `parent` as text nodes, each hidden character shown as its code in a span.
 function append_shown(parent, text) {
+  if (!k_has_hidden.test(text)) {
+    parent.append(text);
+    return;
+  }
   let from = 0;
   for (const found of text.matchAll(k_hidden)) {
     parent.append(text.slice(from, found.index));
@@ -135,9 +141,10 @@ function follow_scroll() {
 
 function show(done, text) {
   if (done.failure) {
-    state.textContent = 'The browser could not evaluate this input (' + done.failure +
-        '): a query nested this deep needs a larger stack than a browser gives; relalg itself ' +
-        'evaluates it.';
+    const too_deep = done.failure.startsWith('RangeError');
+    state.textContent = too_deep
+      ? 'This query nests too deeply for the browser\'s stack; relalg itself evaluates it.'
+      : 'The evaluator stopped: ' + done.failure;
     state.className = 'failed';
     return;
   }
@@ -153,26 +160,35 @@ function show(done, text) {
   document.body.dataset.evaluated = String(done.id);
 }
 
-function evaluate(text) {
-  if (busy) {
-    waiting = text;
+// Runs `text` in the worker, or once the worker is free, and shows what it gave; then calls
+// `shown`, if given, after the browser has drawn it.
+function evaluate(text, shown) {
+  if (running) {
+    waiting = { text, shown };
     return;
   }
-  busy = true;
-  const id = ++sent;
+  running = { text, shown };
   state.textContent = 'evaluating…';
   state.className = '';
-  worker.onmessage = (event) => {
-    busy = false;
-    show(event.data, text);
-    if (waiting !== null) {
-      const next = waiting;
-      waiting = null;
-      evaluate(next);
-    }
-  };
-  worker.postMessage({ id, input: text });
+  worker.postMessage({ id: ++sent, input: text });
 }
+
+// The worker's answers: a run's outcome, or word that its warm-up runs are done.
+worker.onmessage = (event) => {
+  if (event.data.warm) {
+    document.body.dataset.warm = '';
+    return;
+  }
+  const { text, shown } = running;
+  running = null;
+  show(event.data, text);
+  if (shown) requestAnimationFrame(() => setTimeout(shown));
+  if (waiting !== null) {
+    const next = waiting;
+    waiting = null;
+    evaluate(next.text, next.shown);
+  }
+};
 
 function base64url(bytes) {
   let binary = '';
@@ -184,7 +200,9 @@ function base64url(bytes) {
 
 function from_base64url(text) {
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (character) => character.charCodeAt(0));
+  const bytes = new Uint8Array(binary.length);
+  for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
+  return bytes;
 }
 
 async function piped(bytes, stream) {
@@ -241,8 +259,12 @@ async function load_address() {
     state.textContent = 'The address holds no input that can be read: ' + failure;
   }
   if (text === null) return;
-  editor.value = text;
-  evaluate(text);
+  // The result first: a browser takes seconds to lay out an editor of 100,000 lines.
+  editor.value = '';
+  evaluate(text, () => {
+    editor.value = text;
+    follow_scroll();
+  });
 }
 
 function start() {

@@ -18,7 +18,7 @@ namespace {
 // The name the messages give the input, as if the editor's text were this file.
 constexpr char k_input_name[] = "input.txt";
 // The result rows the page lists; the output file has them all.
-constexpr int k_result_rows = 1000;
+constexpr int k_result_rows = 500;
 // The rows per table on the trace page, as relalg-trace --html shows them.
 constexpr int k_trace_rows = 100;
 

@@ -1,0 +1,217 @@
+"""Opens the page of the WebAssembly build (build-web/index.html) in headless Chromium and checks
+what it renders against the native relalg: the result rows and the trace's indices of an input
+given in the address, the messages and the places marked in the editor for an input with faults,
+an edit carried into a compressed address that reproduces it, a 100,000-row input evaluated in
+under a second, and screenshots at 1200 and 400 pixels that are not blank and need no
+horizontal scroll.
+
+    python3 page_check.py --page build-web/index.html --chromium /usr/bin/chromium \
+        --relalg build/relalg [--screenshots FOLDER]
+"""
+import argparse
+import base64
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..'))
+from browser import Browser  # noqa: E402
+from html_check import distinct_pixels  # noqa: E402
+
+# The worked example of README.md: it registers #0 to #4, and #4 is the result.
+WORKED = '''union(2, select(R, NOT(EQ(a, 1))))
+
+R(a int, b char(5))
+1, x
+5, y
+2, z
+
+S(a int, b char(5))
+2, z
+7, w
+'''
+# An error in the query at line 1, column 10 ("Rr"), and a warning about line 5, the whole line;
+# the unknown name holds a right-to-left override, which the messages must show, not obey.
+FAULTY = 'union(R, Rr\u202e)\n\nR(a int, b char(5))\n1, x\n2, y, 9\n'
+ROWS = 100000
+LARGE = 'select(R, LT(a, 50000))\n\nR(a int, b char(12))\n' + ''.join(
+    '%d, name%d\n' % (i, i) for i in range(ROWS))
+EVALUATED = 'document.body.dataset.evaluated !== undefined'
+
+
+def base64url(data):
+    return base64.urlsafe_b64encode(data).decode().rstrip('=')
+
+
+def address(page, text):
+    return 'file://%s#input=%s' % (os.path.abspath(page), base64url(text.encode()))
+
+
+def compressed_address(page, text):
+    """The address with the input deflated (raw, as CompressionStream('deflate-raw') makes it):
+    100,000 rows as #input= are longer than the 2 MB that Chromium opens."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = packer.compress(text.encode()) + packer.flush()
+    return 'file://%s#z=%s' % (os.path.abspath(page), base64url(data))
+
+
+def native(relalg, text):
+    """The output file, standard error and result rows of relalg on `text` as input.txt."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'input.txt'), 'w') as f:
+            f.write(text)
+        done = subprocess.run([os.path.abspath(relalg), 'input.txt', 'output.txt'], cwd=folder,
+                              capture_output=True)
+        with open(os.path.join(folder, 'output.txt'), 'rb') as f:
+            output = f.read().decode()
+    lines = output.split('\r\n')
+    echoed = text.count('\n') + 1
+    rows = [line.split(',') for line in lines[echoed + 1:-2]] if done.returncode == 0 else []
+    return output, done.stderr.decode(), rows
+
+
+def shown_rows(page):
+    return page.evaluate('''[...document.querySelectorAll('#result tbody tr')].map(
+        (row) => [...row.cells].map((cell) => cell.textContent))''')
+
+
+def check_worked_example(browser, options, failures):
+    page = browser.open(address(options.page, WORKED), width=1200)
+    if not page.wait_for(EVALUATED):
+        failures.append('the worked example was not evaluated')
+        return
+    _, errors, rows = native(options.relalg, WORKED)
+    if shown_rows(page) != rows:
+        failures.append('result rows %r, relalg gives %r' % (shown_rows(page), rows))
+    if page.evaluate('document.getElementById("messages").textContent') != errors:
+        failures.append('the messages differ from what relalg prints')
+    trace = page.evaluate('''[...document.getElementById('trace').contentDocument
+        .querySelectorAll('li[id]')].map((item) => item.textContent)''') or []
+    indices = [(item.split() or [''])[0] for item in trace]
+    if indices != ['#%d' % i for i in range(5)]:
+        failures.append('the trace lists %r, not #0 to #4' % indices)
+    elif '(the result)' not in trace[4]:
+        failures.append('the trace does not name #4 the result: %r' % trace[4])
+
+
+def marks(page):
+    return page.evaluate('''[...document.querySelectorAll('.backdrop mark')].map((mark) => {
+        const before = document.createRange();
+        before.setStart(document.querySelector('.backdrop'), 0);
+        before.setEndBefore(mark);
+        return [before.toString().length, mark.textContent, mark.className];
+    })''')
+
+
+def check_faults(browser, options, failures):
+    page = browser.open(address(options.page, FAULTY), width=1200)
+    if not page.wait_for(EVALUATED):
+        failures.append('the faulty input was not evaluated')
+        return
+    _, errors, _ = native(options.relalg, FAULTY)
+    messages = page.evaluate('document.getElementById("messages").textContent')
+    visible = errors.replace('\u202e', '\\u202E')
+    if messages != visible:
+        failures.append('messages %r, relalg prints %r' % (messages, visible))
+    if page.evaluate('document.querySelectorAll("#messages .shown").length') < 1:
+        failures.append('the right-to-left override in the messages is not shown as a code')
+    line_5 = FAULTY.index('2, y, 9')
+    expected = [[9, 'R', 'error'], [line_5, '2, y, 9', 'warning']]
+    if marks(page) != expected:
+        failures.append('marks %r, expected %r' % (marks(page), expected))
+    if page.evaluate('document.getElementById("result").textContent').find('No result') < 0:
+        failures.append('a failed run shows a result')
+
+
+def check_address(browser, options, failures):
+    page = browser.open(address(options.page, WORKED), width=1200)
+    page.wait_for(EVALUATED)
+    edited = WORKED.replace('1, x', '1, edited')
+    page.evaluate('''(() => { const editor = document.getElementById('input');
+        editor.value = %s; editor.dispatchEvent(new Event('input')); })()''' % json.dumps(edited))
+    if not page.wait_for('location.hash.startsWith("#z=")'):
+        failures.append('an edit is not kept in a compressed address')
+        return
+    url = page.evaluate('location.href')
+    again = browser.open(url, width=1200)
+    if not again.wait_for(EVALUATED):
+        failures.append('the compressed address was not evaluated')
+        return
+    if again.evaluate('document.getElementById("input").value') != edited:
+        failures.append('the compressed address does not give back the edited input')
+    if shown_rows(again) != native(options.relalg, edited)[2]:
+        failures.append('the compressed address gives other result rows')
+
+
+def check_large(browser, options, failures):
+    cold = browser.open(compressed_address(options.page, LARGE), width=1200)
+    cold.wait_for(EVALUATED)
+    print('%d rows in the address of a page just opened: %s' % (
+        ROWS, cold.evaluate('document.getElementById("state").textContent')))
+    page = browser.open(address(options.page, WORKED), width=1200)
+    # Once the page is ready: its worker has made its warm-up runs.
+    page.wait_for('document.body.dataset.warm !== undefined')
+    # From the address's change to the first frame drawn with the result, and to the editor
+    # filled.
+    result, filled = page.evaluate('''new Promise((resolve) => {
+        const started = performance.now();
+        const editor = document.getElementById('input');
+        let shown = 0;
+        new MutationObserver(() => requestAnimationFrame(() => {
+            shown = performance.now() - started;
+        }))
+            .observe(document.body, {attributes: true, attributeFilter: ['data-evaluated']});
+        const filled = () => shown && editor.value.length > 1000
+            ? resolve([shown, performance.now() - started]) : setTimeout(filled, 20);
+        location.hash = %s;
+        filled();
+    })''' % json.dumps(compressed_address(options.page, LARGE).split('#', 1)[1]))
+    print('%d rows: the result shown %.0f ms after the address changed, the editor filled at '
+          '%.0f ms (%s)' % (ROWS, result, filled,
+                            page.evaluate('document.getElementById("state").textContent')))
+    if result >= 1000:
+        failures.append('%d rows took %.0f ms, not under a second' % (ROWS, result))
+    note = page.evaluate('document.querySelector("#result .note").textContent')
+    if note != 'The first 500 of 50000 rows; the output file holds them all.':
+        failures.append('the large result says %r' % note)
+
+
+def check_widths(browser, options, failures):
+    for width in (1200, 400):
+        page = browser.open(address(options.page, WORKED), width=width)
+        page.wait_for(EVALUATED)
+        page.wait_for('document.getElementById("trace").offsetHeight > 200')
+        scroll = page.evaluate('document.documentElement.scrollWidth')
+        if scroll > width:
+            failures.append('at %d px the page is %d px wide' % (width, scroll))
+        with tempfile.TemporaryDirectory() as scratch:
+            shot = os.path.join(options.screenshots or scratch, 'page-%d.png' % width)
+            page.screenshot(shot)
+            if distinct_pixels(shot) < 16:
+                failures.append('the screenshot at %d px is blank' % width)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--page', required=True)
+    parser.add_argument('--chromium', required=True)
+    parser.add_argument('--relalg', required=True, help='the native relalg, to compare with')
+    parser.add_argument('--screenshots', help='keep the screenshots in this folder')
+    options = parser.parse_args()
+    failures = []
+    checks = [check_worked_example, check_faults, check_address, check_large, check_widths]
+    with Browser(options.chromium) as browser:
+        for check in checks:
+            check(browser, options, failures)
+    for failure in failures:
+        print(failure)
+    print('%d checks, %d failures' % (len(checks), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
