@@ -3,6 +3,7 @@
 #include "trace_html.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "display_text.h"
@@ -29,11 +30,32 @@ summary { cursor: pointer; }
 .rows { border-collapse: collapse; margin: .2rem 0 .5rem 1.1rem; font-size: 13px; }
 .rows td, .rows th { border: 1px solid #ccc; padding: .1rem .45rem; text-align: left; }
 .warning { color: #775500; } .error { color: #aa2222; }
+.shown { color: #aa5500; background: #fff1e0; }
 @media print { details { break-inside: avoid; } summary { list-style: none; } }
 )";
 
-// `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD.
-std::string escaped(std::string_view text) {
+// The code point of a well-formed UTF-8 character.
+char32_t code_point(std::string_view character) {
+  static constexpr unsigned char k_lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code = static_cast<unsigned char>(character[0]) & k_lead_bits[character.size() - 1];
+  for (size_t i = 1; i < character.size(); ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+  }
+  return code;
+}
+
+// Control characters, and the format characters that hide text or reorder it (bidirectional
+// overrides and isolates, zero widths), which a page shows as their codes.
+bool is_hidden(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xAD || code == 0x61C ||
+         (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+         (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF;
+}
+
+// `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD, hidden
+// characters as their codes, marked as such in a span unless the text goes where no markup may
+// (an attribute, the title).
+std::string escaped(std::string_view text, bool spans = true) {
   static constexpr std::pair<std::string_view, std::string_view> k_entities[] = {
       {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
   std::string html;
@@ -44,7 +66,16 @@ std::string escaped(std::string_view text) {
         return;
       }
     }
-    html += is_invalid_byte(character) ? std::string_view("\xEF\xBF\xBD") : character;
+    if (is_invalid_byte(character)) {
+      html += "\xEF\xBF\xBD";
+    } else if (const char32_t code = code_point(character); is_hidden(code)) {
+      char shown[48];
+      std::snprintf(shown, sizeof shown, spans ? "<span class=\"shown\">\\u%04X</span>" : "\\u%04X",
+                    static_cast<unsigned>(code));
+      html += shown;
+    } else {
+      html += character;
+    }
   });
   return html;
 }
@@ -59,10 +90,14 @@ class page_writer {
     std::multimap<size_t, std::string> marks;
     collect_marks(trace.query(), 0, marks);
     out << "<h2>Query</h2>\n<pre class=\"query\">";
-    for (size_t at = 0; at <= line.size(); ++at) {
+    // By characters: the marks stand at the starts of names, which are character boundaries.
+    for (size_t at = 0; at <= line.size();) {
       const auto [first, last] = marks.equal_range(at);
       for (auto mark = first; mark != last; ++mark) out << mark->second;
-      if (at < line.size()) out << escaped(line.substr(at, 1));
+      if (at == line.size()) break;
+      const size_t length = character_length(line, at);
+      out << escaped(line.substr(at, length));
+      at += length;
     }
     out << "</pre>\n";
   }
@@ -103,7 +138,7 @@ class page_writer {
       const std::string gives =
           n.result >= 0 ? "registers #" + std::to_string(n.result) : "did not finish";
       marks.emplace(start, "<span style=\"padding-bottom:" + std::to_string(2 + 3 * depth) +
-                               "px\" title=\"" + escaped(n.name) + " " + gives + "\">");
+                               "px\" title=\"" + escaped(n.name, false) + " " + gives + "\">");
       marks.emplace(start + n.text.size(), "</span>");
     }
     for (const trace_node* child : n.children) {
@@ -208,7 +243,7 @@ void write_html_trace(std::ostream& out, const trace_recorder& trace, std::strin
                       const html_trace_options& options) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      << "<title>relalg-trace: " << escaped(input_name) << "</title>\n<style>" << k_style
+      << "<title>relalg-trace: " << escaped(input_name, false) << "</title>\n<style>" << k_style
       << "</style>\n</head>\n<body>\n<h1>relalg-trace: <code>" << escaped(input_name)
       << "</code></h1>\n";
   page_writer page(out, trace, options);

@@ -7,6 +7,7 @@
 #include "cell_budget.h"
 #include "large_stack.h"
 #include "parser.h"
+#include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
 #include "trace_text.h"
@@ -36,6 +37,22 @@ TEST(Trace, RecordsEveryRegisteredTableWithItsOperands) {
       for (int operand : entry.operands) EXPECT_LT(operand, entry.index) << query;
     }
   }
+}
+
+// The page writes the query line character by character, and shows the characters that would hide
+// or reorder text as their codes, in the page's text and in its attributes alike.
+TEST(Trace, HtmlShowsEveryCharacterOfTheQuery) {
+  const std::string query = "select(R, EQ(b, \xC3\xA9t\xE2\x80\xAE))";
+  trace_recorder trace;
+  std::ostringstream out;
+  const Parser parser(query + k_tables, out, "in\x01.txt", &trace);
+  std::ostringstream page;
+  write_html_trace(page, trace, "in\x01.txt", parser.getexpression(), -1, parser.getdiagnostics(),
+                   10);
+  const std::string html = page.str();
+  EXPECT_NE(html.find("b, \xC3\xA9t<span class=\"shown\">\\u202E</span>)"), std::string::npos);
+  EXPECT_EQ(html.find("\xE2\x80\xAE"), std::string::npos);
+  EXPECT_NE(html.find("<title>relalg-trace: in\\u0001.txt</title>"), std::string::npos);
 }
 
 // A query nested as deep as allowed, and one nested deeper, make traces that grow with the
