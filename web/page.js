@@ -21,11 +21,12 @@ let running = null;      // the run in the worker: {text, shown}
 let waiting = null;      // the run to make once the worker is free
 let timer = 0;
 
-// Control, format and bidirectional characters, which text would hide or reorder, except the
-// line feed.
-const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u115f\u1160\u180e\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff\ufff9-\ufffb]/gu;
-
+// Control characters but the line feed, and the format characters that hide text or reorder it
+// (bidirectional overrides and isolates, zero widths): the set that the trace page shows as
+// codes (is_hidden in src/trace/trace_html.cpp).
+const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff]/gu;
 const k_has_hidden = new RegExp(k_hidden.source, 'u');
+const k_line_or_hidden = new RegExp(`\\n|(?![\\t\\r])${k_hidden.source}`, 'gu');
 
 // Appends `text` to `parent` as text nodes, each hidden character shown as its code in a span.
 function append_shown(parent, text) {
@@ -64,7 +65,8 @@ function show_result(result) {
   const head = table.createTHead().insertRow();
   result.names.forEach((name, column) => {
     const cell = element('th', name + ' ');
-    cell.append(element('small', result.types[column]));
+    const type = result.types[column];
+    cell.append(element('small', type === 'int' ? type : `char(${type})`));
     head.append(cell);
   });
   const body = table.createTBody();
@@ -134,6 +136,28 @@ function mark_faults(text, faults) {
   follow_scroll();
 }
 
+// Under the editor, where the input holds characters that the editor cannot show (a tab and a
+// carriage return aside): the first few, by line and column.
+function note_hidden_characters(text) {
+  const note = document.getElementById('hidden-characters');
+  const places = [];
+  let line = 1;
+  let line_start = 0;
+  for (const found of text.matchAll(k_line_or_hidden)) {
+    if (found[0] === '\n') {
+      ++line;
+      line_start = found.index + 1;
+      continue;
+    }
+    const code = found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+    places.push(`line ${line}, column ${found.index - line_start + 1}: U+${code}`);
+    if (places.length === 5) break;
+  }
+  note.hidden = places.length === 0;
+  note.textContent = 'The input holds characters that hide or reorder text: ' +
+      places.join('; ') + '.';
+}
+
 function follow_scroll() {
   backdrop.scrollTop = editor.scrollTop;
   backdrop.scrollLeft = editor.scrollLeft;
@@ -156,6 +180,7 @@ function show(done, text) {
   messages_box.replaceChildren();
   append_shown(messages_box, report.messages);
   mark_faults(text, report.faults);
+  note_hidden_characters(text);
   trace_frame.srcdoc = report.trace;
   document.body.dataset.evaluated = String(done.id);
 }

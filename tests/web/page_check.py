@@ -123,6 +123,9 @@ def check_faults(browser, options, failures):
     expected = [[9, 'R', 'error'], [line_5, '2, y, 9', 'warning']]
     if marks(page) != expected:
         failures.append('marks %r, expected %r' % (marks(page), expected))
+    note = page.evaluate('document.getElementById("hidden-characters").textContent')
+    if 'line 1, column 12: U+202E' not in note:
+        failures.append('the note under the editor says %r' % note)
     if page.evaluate('document.getElementById("result").textContent').find('No result') < 0:
         failures.append('a failed run shows a result')
 
