@@ -68,10 +68,15 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
+# With emcc installed, the WebAssembly relalg under node is timed too.
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N)
+ifneq ($(EMCC),)
+	$(MAKE) web
+endif
+	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N) \
+		$(if $(EMCC),--web $(WEB_BUILD)/relalg.js)
 
 # Scaling and memory of relalg alone at ten million rows (and twenty, for t(2n)/t(n)).
 bench-large:

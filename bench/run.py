@@ -6,14 +6,16 @@ files, and of `cp INPUT OUTPUT` (the echo alone); the ratios relalg/sqlite3, Duc
 DuckDB's start-up, measured in the same run) and relalg/cp; the scaling ratio t(2n)/t(n) of
 relalg; relalg's peak memory against its budget (the input file's size plus 48 bytes per row of
 every table it registers); and whether relalg's result rows equal sqlite3's, and DuckDB's, as sets.
-The second table splits one run of relalg into its phases (bench/phases.cpp). A last section
-grades mutated course queries with relalg-check (bench/check_bench.py), when it was built beside
-relalg.
+The second table splits one run of relalg into its phases (bench/phases.cpp). With --web, a
+third table times the WebAssembly build (make web) under node against relalg in the same run,
+and checks that its output files are the same bytes. A last section grades mutated course
+queries with relalg-check (bench/check_bench.py), when it was built beside relalg.
 
     python3 bench/run.py --relalg build-bench/relalg --n 1000000
     python3 bench/run.py --relalg build-bench/relalg --n 10000000 --workloads union,select_and \
         --relalg-only   (scaling and memory at ten million rows, without the other programs)
     python3 bench/run.py --relalg build-bench/relalg --check-only   (the relalg-check section)
+    python3 bench/run.py --relalg build-bench/relalg --n 1000000 --web build-web/relalg.js
     (the helpers build-bench/bench/measure and phases are built with the benchmark,
     RELALG_BENCH=ON; without node and npm the DuckDB columns say "-")
 """
@@ -35,14 +37,17 @@ DUCKDB_PACKAGE = '@duckdb/node-api@1.5.6-r.1'
 RELALG = None
 
 
-def measure(helper, command, stdin=None, cwd=None, env=None):
+def measure(helper, command, stdin=None, cwd=None, env=None, failure_ends=True):
     """Best wall time (s) and the largest peak resident memory (MiB) over RUNS runs, taken by the
-    measure helper, whose own small footprint is all that its child inherits."""
+    measure helper, whose own small footprint is all that its child inherits. A run that fails
+    ends the benchmark, or, unless `failure_ends`, gives the time None."""
     best, peak = None, 0
     for _ in range(RUNS):
         line = [helper] + (['--stdin', stdin] if stdin else []) + command
         done = subprocess.run(line, stdout=subprocess.PIPE, check=True, cwd=cwd, env=env)
         elapsed, kib, status, _, _ = done.stdout.split()
+        if int(status) != 0 and not failure_ends:
+            return None, max(peak, int(kib) / 1024)
         if int(status) != 0:
             sys.exit('%s failed with status %s' % (' '.join(command), status.decode()))
         best = float(elapsed) if best is None else min(best, float(elapsed))
@@ -115,6 +120,30 @@ def check_section(relalg):
         print('the section failed: %s' % failure)
 
 
+def web_row(timer, web, folder, t_relalg, startup):
+    """The WebAssembly build under node on a workload: its time and memory, its time against
+    relalg's, with and without node's start-up, and whether its output file is relalg's."""
+    output = os.path.join(folder, 'web_output.txt')
+    t_web, m_web = measure(timer, [shutil.which('node'), web, os.path.join(folder, 'input.txt'),
+                                   output], failure_ends=False)
+    if t_web is None:
+        return ['failed', '%.0f' % m_web, '-', '-', '-']
+    with open(output, 'rb') as mine, open(os.path.join(folder, 'output.txt'), 'rb') as native:
+        same = 'yes' if mine.read() == native.read() else 'NO'
+    os.remove(output)
+    return ['%.3f' % t_web, '%.0f' % m_web, '%.2f' % (t_web / t_relalg),
+            '%.2f' % (max(t_web - startup, 0) / t_relalg), same]
+
+
+def web_startup(timer, web):
+    """node's start-up with the WebAssembly relalg: a run on a one-line input."""
+    with tempfile.TemporaryDirectory() as scratch:
+        tiny = os.path.join(scratch, 'in.txt')
+        with open(tiny, 'w') as f:
+            f.write('R\n\nR(a int)\n1\n')
+        return measure(timer, [shutil.which('node'), web, tiny, os.path.join(scratch, 'out')])[0]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
@@ -126,6 +155,7 @@ def main():
                         help='time relalg and cp only, without sqlite3, DuckDB and the phases')
     parser.add_argument('--check-only', action='store_true',
                         help='only the relalg-check section')
+    parser.add_argument('--web', help='the WebAssembly relalg (build-web/relalg.js) to time too')
     options = parser.parse_args()
     if options.check_only:
         check_section(os.path.abspath(options.relalg))
@@ -159,6 +189,8 @@ def main():
     print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duckdb', 'MiB', 'cp',
                   '/sqlite3', 'duck/us', '/cp', '2n/n', 'rows', 'same'))
     split = {}
+    web = {}
+    web_start = web_startup(timer, os.path.abspath(options.web)) if options.web else 0.0
     for name in workloads:
         folder = os.path.join(small, name)
         with open(os.path.join(folder, 'meta.json')) as f:
@@ -195,8 +227,18 @@ def main():
                  '%.2f' % ((t_duck - startup) / t_relalg) if t_duck else '-',
                  '%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
         print(form % tuple(line), flush=True)
+        if options.web:
+            web[name] = [name, '%.3f' % t_relalg] + web_row(timer, os.path.abspath(options.web),
+                                                           folder, t_relalg, web_start)
         if not options.relalg_only:
             split[name] = phases(helpers, files)
+    if web:
+        print('\nThe WebAssembly build under node (%s) in the same run; node starts in %.3f s, which '
+              '"net" leaves out:' % (options.web, web_start))
+        web_form = '%-13s %7s %7s %5s %6s %6s %5s'
+        print(web_form % ('workload', 'relalg', 'wasm', 'MiB', '/relalg', 'net', 'same'))
+        for row in web.values():
+            print(web_form % tuple(row))
     if options.relalg_only:
         return
     print('\nOne run of relalg split into phases (seconds; the phases timed in one process by '
