@@ -26,6 +26,7 @@ let timer = 0;
 // codes (is_hidden in src/trace/trace_html.cpp).
 const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff]/gu;
 const k_has_hidden = new RegExp(k_hidden.source, 'u');
+const k_has_hidden_but_tab_or_return = new RegExp(`(?![\\t\\r])${k_hidden.source}`, 'u');
 const k_line_or_hidden = new RegExp(`\\n|(?![\\t\\r])${k_hidden.source}`, 'gu');
 
 // Appends `text` to `parent` as text nodes, each hidden character shown as its code in a span.
@@ -140,6 +141,8 @@ function mark_faults(text, faults) {
 // carriage return aside): the first few, by line and column.
 function note_hidden_characters(text) {
   const note = document.getElementById('hidden-characters');
+  note.hidden = true;
+  if (!k_has_hidden_but_tab_or_return.test(text)) return;
   const places = [];
   let line = 1;
   let line_start = 0;
