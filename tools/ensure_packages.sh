@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a step needs are installed: `build` (the programs), `test`
 # (the whole test suite), `ci` (the test suite with the browser checks and the WebAssembly build,
-# the sanitizers and the fuzzers). Missing packages are installed with apt-get when run as root; otherwise the script
-# stops at once with the one apt-get line to run.
+# the sanitizers and the fuzzers). Missing packages are installed with apt-get when run as root;
+# otherwise the script stops at once with the one apt-get line to run.
 set -euo pipefail
 
 step=${1:-build}
