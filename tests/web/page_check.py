@@ -74,15 +74,24 @@ def native(relalg, text):
     return output, done.stderr.decode(), rows
 
 
+def evaluated_page(browser, url, failures, what):
+    """A tab of 1200 pixels at `url` once the page has shown its run; None, with a failure, when
+    it does not."""
+    page = browser.open(url, width=1200)
+    if page.wait_for(EVALUATED):
+        return page
+    failures.append('%s was not evaluated' % what)
+    return None
+
+
 def shown_rows(page):
     return page.evaluate('''[...document.querySelectorAll('#result tbody tr')].map(
         (row) => [...row.cells].map((cell) => cell.textContent))''')
 
 
 def check_worked_example(browser, options, failures):
-    page = browser.open(address(options.page, WORKED), width=1200)
-    if not page.wait_for(EVALUATED):
-        failures.append('the worked example was not evaluated')
+    page = evaluated_page(browser, address(options.page, WORKED), failures, 'the worked example')
+    if not page:
         return
     _, errors, rows = native(options.relalg, WORKED)
     if shown_rows(page) != rows:
@@ -108,9 +117,8 @@ def marks(page):
 
 
 def check_faults(browser, options, failures):
-    page = browser.open(address(options.page, FAULTY), width=1200)
-    if not page.wait_for(EVALUATED):
-        failures.append('the faulty input was not evaluated')
+    page = evaluated_page(browser, address(options.page, FAULTY), failures, 'the faulty input')
+    if not page:
         return
     _, errors, _ = native(options.relalg, FAULTY)
     messages = page.evaluate('document.getElementById("messages").textContent')
@@ -131,18 +139,18 @@ def check_faults(browser, options, failures):
 
 
 def check_address(browser, options, failures):
-    page = browser.open(address(options.page, WORKED), width=1200)
-    page.wait_for(EVALUATED)
+    page = evaluated_page(browser, address(options.page, WORKED), failures, 'the worked example')
+    if not page:
+        return
     edited = WORKED.replace('1, x', '1, edited')
     page.evaluate('''(() => { const editor = document.getElementById('input');
         editor.value = %s; editor.dispatchEvent(new Event('input')); })()''' % json.dumps(edited))
     if not page.wait_for('location.hash.startsWith("#z=")'):
         failures.append('an edit is not kept in a compressed address')
         return
-    url = page.evaluate('location.href')
-    again = browser.open(url, width=1200)
-    if not again.wait_for(EVALUATED):
-        failures.append('the compressed address was not evaluated')
+    again = evaluated_page(browser, page.evaluate('location.href'), failures,
+                           'the compressed address')
+    if not again:
         return
     if again.evaluate('document.getElementById("input").value') != edited:
         failures.append('the compressed address does not give back the edited input')
