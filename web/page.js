@@ -21,15 +21,22 @@ let running = null;      // the run in the worker: {text, shown}
 let waiting = null;      // the run to make once the worker is free
 let timer = 0;
 
-// Control characters but the line feed, and the format characters that hide text or reorder it
-// (bidirectional overrides and isolates, zero widths): the set that the trace page shows as
-// codes (is_hidden in src/trace/trace_html.cpp).
-const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u00ad\u061c\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff]/gu;
+// The characters that would act on a terminal or reorder the text around them, the line feed
+// aside: C0 and C1 controls, DEL and the bidirectional controls, the set that relalg escapes in
+// its messages and the trace page (is_unsafe_character, src/base/display_text.h).
+const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu;
 const k_has_hidden = new RegExp(k_hidden.source, 'u');
 const k_has_hidden_but_tab_or_return = new RegExp(`(?![\\t\\r])${k_hidden.source}`, 'u');
 const k_line_or_hidden = new RegExp(`\\n|(?![\\t\\r])${k_hidden.source}`, 'gu');
 
-// Appends `text` to `parent` as text nodes, each hidden character shown as its code in a span.
+// A hidden character's escape as relalg writes it: "\x1B" for a byte, "\u202E" beyond ASCII.
+function escape_of(character) {
+  const code = character.codePointAt(0);
+  const hex = code.toString(16).toUpperCase();
+  return code < 0x80 ? '\\x' + hex.padStart(2, '0') : '\\u' + hex.padStart(4, '0');
+}
+
+// Appends `text` to `parent` as text nodes, each hidden character shown as its escape in a span.
 function append_shown(parent, text) {
   if (!k_has_hidden.test(text)) {
     parent.append(text);
@@ -38,11 +45,9 @@ function append_shown(parent, text) {
   let from = 0;
   for (const found of text.matchAll(k_hidden)) {
     parent.append(text.slice(from, found.index));
-    const code = found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
     const mark = document.createElement('span');
     mark.className = 'shown';
-    mark.title = 'U+' + code;
-    mark.textContent = '\\u' + code;
+    mark.textContent = escape_of(found[0]);
     parent.append(mark);
     from = found.index + found[0].length;
   }
@@ -152,8 +157,7 @@ function note_hidden_characters(text) {
       line_start = found.index + 1;
       continue;
     }
-    const code = found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
-    places.push(`line ${line}, column ${found.index - line_start + 1}: U+${code}`);
+    places.push(`line ${line}, column ${found.index - line_start + 1}: ${escape_of(found[0])}`);
     if (places.length === 5) break;
   }
   note.hidden = places.length === 0;

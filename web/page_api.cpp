@@ -68,7 +68,8 @@ void run_input(std::string_view input) {
   run.print_diagnostics(messages);
   std::ostringstream page;
   const int result = trace.index_of(run.result());
-  write_html_trace(page, trace, k_input_name, run.query(), result, run.diagnostics(), k_trace_rows);
+  write_html_trace(page, trace, k_input_name, run.query(), result, run.diagnostics(),
+                   {k_trace_rows});
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
            ",\"messages\":" + json_string(messages.str()) +

@@ -3,7 +3,6 @@
 #include "trace_html.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "display_text.h"
@@ -34,27 +33,10 @@ summary { cursor: pointer; }
 @media print { details { break-inside: avoid; } summary { list-style: none; } }
 )";
 
-// The code point of a well-formed UTF-8 character.
-char32_t code_point(std::string_view character) {
-  static constexpr unsigned char k_lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
-  char32_t code = static_cast<unsigned char>(character[0]) & k_lead_bits[character.size() - 1];
-  for (size_t i = 1; i < character.size(); ++i) {
-    code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-  }
-  return code;
-}
-
-// Control characters, and the format characters that hide text or reorder it (bidirectional
-// overrides and isolates, zero widths), which a page shows as their codes.
-bool is_hidden(char32_t code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xAD || code == 0x61C ||
-         (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
-         (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF;
-}
-
-// `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD, hidden
-// characters as their codes, marked as such in a span unless the text goes where no markup may
-// (an attribute, the title).
+// `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD, the characters
+// that would act on a terminal or reorder text escaped as relalg's messages escape them ("\x1B",
+// "\u202E"), in a span that marks them unless the text goes where no markup may (an attribute,
+// the title).
 std::string escaped(std::string_view text, bool spans = true) {
   static constexpr std::pair<std::string_view, std::string_view> k_entities[] = {
       {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
@@ -68,11 +50,10 @@ std::string escaped(std::string_view text, bool spans = true) {
     }
     if (is_invalid_byte(character)) {
       html += "\xEF\xBF\xBD";
-    } else if (const char32_t code = code_point(character); is_hidden(code)) {
-      char shown[48];
-      std::snprintf(shown, sizeof shown, spans ? "<span class=\"shown\">\\u%04X</span>" : "\\u%04X",
-                    static_cast<unsigned>(code));
-      html += shown;
+    } else if (is_unsafe_character(character)) {
+      if (spans) html += "<span class=\"shown\">";
+      append_escape(character, html);
+      if (spans) html += "</span>";
     } else {
       html += character;
     }

@@ -48,11 +48,11 @@ TEST(Trace, HtmlShowsEveryCharacterOfTheQuery) {
   const Parser parser(query + k_tables, out, "in\x01.txt", &trace);
   std::ostringstream page;
   write_html_trace(page, trace, "in\x01.txt", parser.getexpression(), -1, parser.getdiagnostics(),
-                   10);
+                   {10});
   const std::string html = page.str();
   EXPECT_NE(html.find("b, \xC3\xA9t<span class=\"shown\">\\u202E</span>)"), std::string::npos);
   EXPECT_EQ(html.find("\xE2\x80\xAE"), std::string::npos);
-  EXPECT_NE(html.find("<title>relalg-trace: in\\u0001.txt</title>"), std::string::npos);
+  EXPECT_NE(html.find("<title>relalg-trace: in\\x01.txt</title>"), std::string::npos);
 }
 
 // A query nested as deep as allowed, and one nested deeper, make traces that grow with the

@@ -35,7 +35,7 @@ S(a int, b char(5))
 7, w
 '''
 # An error in the query at line 1, column 10 ("Rr"), and a warning about line 5, the whole line;
-# the unknown name holds a right-to-left override, which the messages must show, not obey.
+# the unknown name holds a right-to-left override, which the page must show, not obey.
 FAULTY = 'union(R, Rr\u202e)\n\nR(a int, b char(5))\n1, x\n2, y, 9\n'
 ROWS = 100000
 LARGE = 'select(R, LT(a, 50000))\n\nR(a int, b char(12))\n' + ''.join(
@@ -122,17 +122,18 @@ def check_faults(browser, options, failures):
         return
     _, errors, _ = native(options.relalg, FAULTY)
     messages = page.evaluate('document.getElementById("messages").textContent')
-    visible = errors.replace('\u202e', '\\u202E')
-    if messages != visible:
-        failures.append('messages %r, relalg prints %r' % (messages, visible))
-    if page.evaluate('document.querySelectorAll("#messages .shown").length') < 1:
-        failures.append('the right-to-left override in the messages is not shown as a code')
+    if messages != errors:
+        failures.append('messages %r, relalg prints %r' % (messages, errors))
+    shown = page.evaluate('''[...document.getElementById('trace').contentDocument
+        .querySelectorAll('.shown')].map((mark) => mark.textContent)''')
+    if '\\u202E' not in shown:
+        failures.append('the trace does not show the right-to-left override as a code: %r' % shown)
     line_5 = FAULTY.index('2, y, 9')
     expected = [[9, 'R', 'error'], [line_5, '2, y, 9', 'warning']]
     if marks(page) != expected:
         failures.append('marks %r, expected %r' % (marks(page), expected))
     note = page.evaluate('document.getElementById("hidden-characters").textContent')
-    if 'line 1, column 12: U+202E' not in note:
+    if 'line 1, column 12: \\u202E' not in note:
         failures.append('the note under the editor says %r' % note)
     if page.evaluate('document.getElementById("result").textContent').find('No result') < 0:
         failures.append('a failed run shows a result')
