@@ -54,7 +54,7 @@ class evaluator {
 
   // The deepest nesting of calls (table functions and conditions) that a query may have. A level
   // takes at most about 500 bytes of stack in a Release build, 1.6 KB in a Debug build with
-  // sanitizers and 2.1 KB in a Release build with sanitizers (select, the largest):
+  // sanitizers and 2.2 KB in a Release build with sanitizers (select, the largest):
   // k_deep_stack_bytes (64 MiB) holds the deepest query with room to spare in each, as
   // tests/run/stack_depth_test.cpp checks in the build at hand.
   static constexpr int k_max_depth = 20000;
