@@ -8,12 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
 
+#include "diagnostic.h"
 #include "display_text.h"
 #include "input_file.h"
-#include "large_stack.h"
 #include "memory_limit.h"
 #include "output_buffer.h"
 #include "relalg.h"
@@ -27,16 +28,19 @@ using namespace relalg;
 namespace {
 
 constexpr char k_usage[] =
-    "usage: relalg-trace [--rows N] [--cells N] [--json] [--html FILE] INPUT\n"
+    "usage: relalg-trace [--rows N] [--cells N] [--json] [--html FILE [--compare ANSWER]] INPUT\n"
     "  Shows every table that the query of INPUT registers, with its index.\n"
-    "  --rows N     show the first N rows of each table (text: 0, HTML: 100, JSON: all)\n"
-    "  --cells N    show at most N cells of rows over all tables (default: 1000000)\n"
-    "  --json       write one JSON document instead of the text tree\n"
-    "  --html FILE  also write a self-contained HTML page to FILE\n";
+    "  --rows N          show the first N rows of each table (text: 0, HTML: 100, JSON: all)\n"
+    "  --cells N         show at most N cells of rows over all tables (default: 250000)\n"
+    "  --json            write one JSON document instead of the text tree\n"
+    "  --html FILE       also write a self-contained HTML page to FILE\n"
+    "  --compare ANSWER  make the page compare the query of INPUT with line 1 of ANSWER,\n"
+    "                    evaluated over the tables of INPUT\n";
 
 struct options {
   const char* input = nullptr;
   const char* html = nullptr;
+  const char* compare = nullptr;
   int rows = -1;
   size_t cells = k_default_cells;
   bool json = false;
@@ -58,6 +62,8 @@ bool read_options(int argc, char* argv[], options& chosen) {
       chosen.json = true;
     } else if (word == "--html" && has_value) {
       chosen.html = argv[++i];
+    } else if (word == "--compare" && has_value) {
+      chosen.compare = argv[++i];
     } else if (word == "--rows" && has_value) {
       if (!read_count(argv[++i], chosen.rows)) return false;
     } else if (word == "--cells" && has_value) {
@@ -68,7 +74,7 @@ bool read_options(int argc, char* argv[], options& chosen) {
       chosen.input = argv[i];
     }
   }
-  return chosen.input != nullptr;
+  return chosen.input != nullptr && (chosen.compare == nullptr || chosen.html != nullptr);
 }
 
 // Swallows the output file that the run writes: the trace shows the tables instead.
@@ -94,28 +100,106 @@ void complain(const write_failure& failure) {
            "cannot write " + std::string(failure.what) + ": " + std::strerror(failure.error));
 }
 
+// A run of an input text, with its trace; its output file is swallowed.
+struct traced_file {
+  traced_file(std::string_view text, const char* name)
+      : run(text, discarded, name, &trace), name(name) {}
+
+  traced_run shown() const {
+    return {trace, name, run.query(), trace.index_of(run.result()), run.diagnostics()};
+  }
+
+  trace_recorder trace;
+  null_buffer nothing;
+  std::ostream discarded{&nothing};
+  const relalg::file_run run;
+  const char* name;
+};
+
+// The input of the second query of a comparison: line 1 of `answer`, then the lines of `input`
+// after its first, so that every line keeps its number.
+std::string compared_input(std::string_view answer, std::string_view input) {
+  const size_t rest = input.find('\n');
+  return std::string(answer.substr(0, answer.find('\n'))) +
+         std::string(rest == std::string_view::npos ? "" : input.substr(rest));
+}
+
+// Prints the diagnostics of line 1 of the compared run, named after its answer file: those of the
+// other lines are the input's, printed with the first run.
+void print_query_diagnostics(const traced_file& compared) {
+  const std::string_view query = compared.run.query();
+  for (const diagnostic& fault : compared.run.diagnostics().all()) {
+    if (fault.line != 1) continue;
+    std::cerr << terminal_safe(format_diagnostic(fault, compared.name, query)) << '\n';
+    if (fault.column > 0) std::cerr << query_context(query, fault.column);
+  }
+}
+
 // Writes the text tree or the JSON document on standard output, then the page if one is asked
-// for; the first write that fails, or none (error 0).
-write_failure write_traces(const options& chosen, const trace_recorder& trace,
-                           const relalg::file_run& run) {
-  const std::string_view query = run.query();
-  const int result = trace.index_of(run.result());
+// for, comparing with `compared` when it is given; the first write that fails, or none (error 0).
+write_failure write_traces(const options& chosen, const traced_file& traced,
+                           const traced_file* compared) {
+  const traced_run run = traced.shown();
   const bool colour = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
   errno = 0;  // isatty sets it when standard output is a file
   if (chosen.json) {
-    write_json_trace(std::cout, trace, chosen.input, query, result, run.diagnostics(),
+    write_json_trace(std::cout, run.trace, run.input_name, run.query, run.result, run.log,
                      {chosen.rows, chosen.cells});
   } else {
-    write_text_trace(std::cout, trace, query, result,
+    write_text_trace(std::cout, run.trace, run.query, run.result,
                      {std::max(chosen.rows, 0), colour, chosen.cells});
   }
   if (const int error = flush_error(std::cout)) return {"standard output", "the trace", error};
   if (chosen.html == nullptr) return {};
   errno = 0;
   std::ofstream page(chosen.html, std::ios::binary | std::ios::trunc);
-  write_html_trace(page, trace, chosen.input, query, result, run.diagnostics(),
-                   {chosen.rows < 0 ? 100 : chosen.rows, chosen.cells});
+  const html_trace_options shown{chosen.rows < 0 ? 100 : chosen.rows, chosen.cells};
+  if (compared != nullptr) {
+    write_html_comparison(page, run, compared->shown(), shown);
+  } else {
+    write_html_trace(page, run.trace, run.input_name, run.query, run.result, run.log, shown);
+  }
   return {chosen.html, "the page", flush_error(page)};
+}
+
+// Reads `name` into `bytes`; false, after saying why, when it cannot.
+bool read_input(const char* name, file_bytes& bytes) {
+  if (const int error = read_file(name, bytes)) {
+    complain(name, std::string("cannot read input: ") + std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
+// The traces of a run of INPUT, and of ANSWER's query when one is given; the exit status.
+int trace_files(const options& chosen) {
+  file_bytes input;
+  file_bytes answer;
+  if (!read_input(chosen.input, input)) return 2;
+  if (chosen.compare != nullptr && !read_input(chosen.compare, answer)) return 2;
+  for (const char* kept : {chosen.input, chosen.compare}) {
+    if (kept != nullptr && chosen.html != nullptr && same_file(kept, chosen.html)) {
+      complain(chosen.html, "the page would overwrite the input file " + terminal_safe(kept));
+      return 2;
+    }
+  }
+  const traced_file traced(input.text(), chosen.input);
+  traced.run.print_diagnostics(std::cerr);
+  std::optional<traced_file> compared;
+  const std::string compared_text =
+      chosen.compare != nullptr ? compared_input(answer.text(), input.text()) : "";
+  if (chosen.compare != nullptr) {
+    compared.emplace(compared_text, chosen.compare);
+    print_query_diagnostics(*compared);
+  }
+  const write_failure failure = write_traces(chosen, traced, compared ? &*compared : nullptr);
+  if (failure.error != 0) {
+    complain(failure);
+    return 2;
+  }
+  const int status = std::max(traced.run.status(), compared ? compared->run.status() : 0);
+  // Diagnostics that could not be shown leave nowhere to say so but the status.
+  return flush_error(std::cerr) == 0 ? status : 2;
 }
 
 }  // namespace
@@ -136,30 +220,7 @@ int main(int argc, char* argv[]) {
   }
   limit_memory();
   try {
-    file_bytes input;
-    if (const int error = read_file(chosen.input, input)) {
-      complain(chosen.input, std::string("cannot read input: ") + std::strerror(error));
-      return 2;
-    }
-    if (chosen.html != nullptr && same_file(chosen.input, chosen.html)) {
-      complain(chosen.html,
-               "the page would overwrite the input file " + terminal_safe(chosen.input));
-      return 2;
-    }
-    trace_recorder trace;
-    null_buffer nothing;
-    std::ostream discarded(&nothing);
-    const relalg::file_run run(input.text(), discarded, chosen.input, &trace);
-    run.print_diagnostics(std::cerr);
-    write_failure failure;
-    // The tree is drawn recursively: on a stack as large as the evaluator's.
-    run_on_large_stack(k_deep_stack_bytes, [&] { failure = write_traces(chosen, trace, run); });
-    if (failure.error != 0) {
-      complain(failure);
-      return 2;
-    }
-    // Diagnostics that could not be shown leave nowhere to say so but the status.
-    return flush_error(std::cerr) == 0 ? run.status() : 2;
+    return trace_files(chosen);
   } catch (const std::bad_alloc&) {
     complain(chosen.input, "out of memory");
     return 2;

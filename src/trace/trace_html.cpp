@@ -1,220 +1,208 @@
-// HTML for the trace: escaped text, nested details elements, and one small style sheet that
-// reads on a phone and in print.
+// The trace pages: the head with one small style sheet, the summary of a run, the input tables,
+// the query and its tree, the registry and the messages.
 #include "trace_html.h"
 
-#include <algorithm>
-#include <map>
+#include <tuple>
 
-#include "display_text.h"
-#include "shown_headers.h"
-#include "table_printer.h"
+#include "html_results.h"
+#include "html_tables.h"
+#include "html_text.h"
+#include "html_tree.h"
 #include "text.h"
+#include "tree_walk.h"
 
 namespace relalg {
 
 namespace {
 
 constexpr std::string_view k_style = R"(
-body { font: 15px/1.45 system-ui, sans-serif; margin: 1rem auto; max-width: 60rem;
-       padding: 0 1rem; color: #1b1b1b; background: #fff; }
+body { font: 16px/1.45 system-ui, sans-serif; margin: 1rem auto; max-width: 62rem;
+       padding: 0 .75rem; color: #1b1b1b; background: #fff; overflow-wrap: break-word; }
+body.wide { max-width: 100rem; }
+h1 { font-size: 1.45rem; } h2 { font-size: 1.2rem; margin: 1.4rem 0 .4rem; }
 code, pre, table { font-family: ui-monospace, Menlo, Consolas, monospace; }
-pre.query { white-space: pre-wrap; word-break: break-all; background: #f5f5f2; padding: .6rem; }
-pre.query { line-height: 2.2; }
-pre.query span { border-bottom: 2px solid #4477aa; }
-details { margin: .15rem 0 .15rem 1.1rem; }
+pre { white-space: pre-wrap; }
+pre.query { overflow-wrap: normal; overflow-x: auto; background: #f5f5f2; padding: .6rem;
+            line-height: 1.9; font-size: 1.05rem; margin: .3rem 0; }
+.tag { unicode-bidi: isolate; font-size: .78em; color: #0b4a8b; background: #e6eff9;
+       border: 1px solid #8fb3d9; border-radius: 3px; padding: 0 .15em; margin: 0 .1em;
+       user-select: none; }
+.tag.ref { color: #555; background: #f0f0f0; border-color: #c8c8c8; }
+.tag.failed, .failed { color: #aa2222; font-weight: 600; }
+.legend { border-left: 4px solid #4477aa; padding: .2rem .6rem; background: #f3f7fb; }
+.summary { font-size: 1.05rem; }
+pre.fault { color: #aa2222; background: #fdf2f2; padding: .4rem .6rem; overflow-x: auto;
+            overflow-wrap: normal; margin: .3rem 0; }
+details.call, .ref, .call.deep { margin: .2rem 0 .2rem .9rem; }
+details.call > summary, .call.deep > .line { margin-left: -.9rem; }
+details.steps { margin: .2rem 0 .3rem 0; color: #333; }
+details.steps > summary { font-size: .95em; color: #444; }
+.step { margin: .3rem 0 0; font-size: .95em; }
 summary { cursor: pointer; }
 .index { color: #115599; font-weight: 600; }
-.failed { color: #aa2222; font-weight: 600; }
-.caption { margin: .3rem 0 0 1.1rem; font-size: 13px; color: #444; }
-.rows { border-collapse: collapse; margin: .2rem 0 .5rem 1.1rem; font-size: 13px; }
+.order { font-size: .85em; color: #775500; background: #fff6dd; padding: 0 .25em; }
+.caption { margin: .3rem 0 0; font-size: .92em; color: #333; }
+.note { font-size: .92em; color: #555; }
+.scroll { overflow-x: auto; max-width: 100%; }
+.rows { border-collapse: collapse; margin: .2rem 0 .5rem; font-size: .85em; }
 .rows td, .rows th { border: 1px solid #ccc; padding: .1rem .45rem; text-align: left; }
+.rows tr.only td { background: #fff1c2; font-weight: 600; }
+.rows td.mark { color: #aa5500; }
 .warning { color: #775500; } .error { color: #aa2222; }
 .shown { color: #aa5500; background: #fff1e0; }
-@media print { details { break-inside: avoid; } summary { list-style: none; } }
+.sides { display: grid; grid-template-columns: repeat(auto-fit, minmax(min(100%, 26rem), 1fr));
+         gap: 0 1.5rem; }
+.sides > section { min-width: 0; }
+@media (max-width: 40rem) {
+  body { padding: 0 .4rem; }
+  details.call, .ref, .call.deep { margin-left: .45rem; }
+  details.call > summary, .call.deep > .line { margin-left: -.45rem; }
+}
+@media print {
+  body { max-width: none; font-size: 11pt; }
+  details { break-inside: avoid; }
+  .scroll, pre.query, pre.fault { overflow: visible; }
+  .tag { border-color: #0b4a8b; }
+}
 )";
 
-// `text` for HTML: markup characters escaped, bytes that are not UTF-8 as U+FFFD, the characters
-// that would act on a terminal or reorder text escaped as relalg's messages escape them ("\x1B",
-// "\u202E"), in a span that marks them unless the text goes where no markup may (an attribute,
-// the title).
-std::string escaped(std::string_view text, bool spans = true) {
-  static constexpr std::pair<std::string_view, std::string_view> k_entities[] = {
-      {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
-  std::string html;
-  for_each_character(text, [&](std::string_view character) {
-    for (const auto& [markup, entity] : k_entities) {
-      if (character == markup) {
-        html += entity;
-        return;
-      }
-    }
-    if (is_invalid_byte(character)) {
-      html += "\xEF\xBF\xBD";
-    } else if (is_unsafe_character(character)) {
-      if (spans) html += "<span class=\"shown\">";
-      append_escape(character, html);
-      if (spans) html += "</span>";
-    } else {
-      html += character;
-    }
-  });
-  return html;
+void write_head(std::ostream& out, const std::string& title, bool wide) {
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      << "<title>" << title << "</title>\n<style>" << k_style << "</style>\n</head>\n<body"
+      << (wide ? " class=\"wide\"" : "") << ">\n";
 }
 
-class page_writer {
- public:
-  page_writer(std::ostream& out, const trace_recorder& trace, const html_trace_options& options)
-      : out(out), trace(trace), rows(options.rows), budget(options.cells) {}
+constexpr std::string_view k_legend =
+    "<p class=\"legend\">A number in a query names a table by its index: <code>2</code> is #2. "
+    "In the query below, each call shows the index of the table it gives "
+    "<span class=\"tag\" dir=\"ltr\">#3</span> after its <code>(</code>, and each name the table "
+    "it stands for.</p>\n";
 
-  void query(std::string_view line) {
-    // Where each call opens and closes its link, by byte position in the query line.
-    std::multimap<size_t, std::string> marks;
-    collect_marks(trace.query(), 0, marks);
-    out << "<h2>Query</h2>\n<pre class=\"query\">";
-    // By characters: the marks stand at the starts of names, which are character boundaries.
-    for (size_t at = 0; at <= line.size();) {
-      const auto [first, last] = marks.equal_range(at);
-      for (auto mark = first; mark != last; ++mark) out << mark->second;
-      if (at == line.size()) break;
-      const size_t length = character_length(line, at);
-      out << escaped(line.substr(at, length));
-      at += length;
+// The errors of a run, each with the query line and a caret under its place when it is in the
+// query; when `query_only`, only those in the query, if there are any.
+std::string fault_html(const traced_run& run, bool query_only) {
+  std::vector<const diagnostic*> errors;
+  for (const diagnostic& fault : run.log.all()) {
+    if (!fault.is_warning && (!query_only || fault.line == 1)) errors.push_back(&fault);
+  }
+  if (errors.empty() && query_only) return fault_html(run, false);
+  constexpr size_t k_shown = 3;
+  std::string html = "<pre class=\"fault\" dir=\"ltr\">";
+  for (size_t i = 0; i < errors.size() && i < k_shown; ++i) {
+    const diagnostic& fault = *errors[i];
+    html += html_escaped(format_diagnostic(fault, run.input_name, run.query)) + "\n";
+    if (fault.line == 1 && fault.column > 0) {
+      html += html_escaped(query_context(run.query, fault.column));
     }
-    out << "</pre>\n";
+  }
+  if (errors.size() > k_shown) html += "and " + count_of(errors.size() - k_shown, "more error");
+  return html + "</pre>\n";
+}
+
+bool has_failed_call(const trace_recorder& trace) {
+  bool found = false;
+  walk_tree(
+      trace.query(), 0, [](const trace_node& n) { return n.children; },
+      [&](const trace_node& n, const tree_place&, int) {
+        found = found || n.failed;
+        return 0;
+      },
+      [](const trace_node&, const tree_place&, int) {});
+  return found;
+}
+
+size_t warning_count(const diagnostic_log& log) {
+  size_t count = 0;
+  for (const diagnostic& fault : log.all()) count += fault.is_warning ? 1 : 0;
+  return count;
+}
+
+// The sections of a page about one run; `failed_id` is the id of its failed call.
+class run_sections {
+ public:
+  run_sections(const traced_run& run, cell_budget& budget, int rows, const std::string& prefix)
+      : run(run),
+        tables(run.trace, budget, rows, prefix),
+        failed_id(prefix + "failed"),
+        messages_id(prefix + "messages") {}
+
+  void summary(std::ostream& out) {
+    if (run.result >= 0) {
+      out << "<p class=\"summary\">Result: " << tables.heading(run.result) << ".";
+    } else {
+      out << "<div class=\"summary\"><p><span class=\"failed\">The run failed</span>";
+      if (has_failed_call(run.trace)) {
+        out << " at the call marked <span class=\"tag failed\">&#10007;</span> (<a href=\"#"
+            << failed_id << "\">in the tree</a>)";
+      }
+      out << ":</p>\n" << fault_html(run, false);
+    }
+    if (const size_t warnings = warning_count(run.log)) {
+      out << " " << count_of(warnings, "warning") << " under <a href=\"#" << messages_id
+          << "\">Messages</a>.";
+    }
+    out << (run.result >= 0 ? "</p>\n" : "</div>\n");
   }
 
-  void tree() {
-    out << "<h2>Evaluation</h2>\n<p>Calls in the order they are evaluated; each opens to the "
-           "table it registered.</p>\n";
-    if (trace.query().children.empty()) out << "<p>The query was not evaluated.</p>\n";
-    for (const trace_node* child : trace.query().children) node(*child, 0);
+  void input_tables(std::ostream& out) {
+    out << "<h2>Input tables</h2>\n";
+    bool any = false;
+    for (const traced_table& entry : run.trace.tables()) {
+      if (entry.line == 0) continue;
+      tables.show(out, entry.index, true);
+      any = true;
+    }
+    if (!any) out << "<p>The input holds no table.</p>\n";
   }
 
-  void registry(int result) {
-    out << "<h2>Registry</h2>\n<ol start=\"0\">\n";
-    for (const traced_table& entry : trace.tables()) {
-      out << "<li id=\"t" << entry.index << "\"><a href=\"#n" << entry.index << "\">"
-          << heading(entry.index) << "</a> " << origin(entry)
-          << (entry.index == result ? " <strong>(the result)</strong>" : "") << "</li>\n";
+  // For a page whose input tables another run's sections show: links to them find them there.
+  void input_tables_shown_elsewhere() {
+    for (const traced_table& entry : run.trace.tables()) {
+      if (entry.line > 0) tables.mark_shown(entry.index);
+    }
+  }
+
+  void query(std::ostream& out) { write_query_line(out, tables, run.query); }
+
+  void tree(std::ostream& out) {
+    if (run.trace.query().children.empty()) {
+      out << "<p>The query was not evaluated.</p>\n";
+      return;
+    }
+    out << "<p class=\"note\">The top call's table is the result. Under each call stand its "
+           "table, the tables it registered on the way, then its parameters in the order "
+           "written, each marked where it was evaluated in another order.</p>\n";
+    write_call_tree(out, tables, fault_html(run, true), failed_id);
+  }
+
+  void registry(std::ostream& out) {
+    out << "<ol start=\"0\">\n";
+    for (const traced_table& entry : run.trace.tables()) {
+      out << "<li id=\"" << tables.id(entry.index) << "-entry\">" << tables.heading(entry.index)
+          << ", " << tables.origin(entry)
+          << (entry.index == run.result ? " <strong>(the result)</strong>" : "") << "</li>\n";
     }
     out << "</ol>\n";
   }
 
-  void diagnostics(const diagnostic_log& log, std::string_view input, std::string_view query) {
-    if (log.all().empty()) return;
-    out << "<h2>Messages</h2>\n<ul>\n";
-    for (const diagnostic& fault : log.all()) {
+  void messages(std::ostream& out) {
+    if (run.log.all().empty()) return;
+    out << "<h2 id=\"" << messages_id << "\">Messages</h2>\n<ul>\n";
+    for (const diagnostic& fault : run.log.all()) {
       out << "<li class=\"" << (fault.is_warning ? "warning" : "error") << "\"><code>"
-          << escaped(format_diagnostic(fault, input, query)) << "</code></li>\n";
+          << html_escaped(format_diagnostic(fault, run.input_name, run.query)) << "</code></li>\n";
     }
     out << "</ul>\n";
   }
 
+  html_tables& shown_tables() { return tables; }
+
  private:
-  // Each call of the query is underlined, the ones nested deeper lower down.
-  void collect_marks(const trace_node& n, int depth,
-                     std::multimap<size_t, std::string>& marks) const {
-    if (n.is_call && n.byte_column > 0) {
-      const auto start = static_cast<size_t>(n.byte_column - 1);
-      const std::string gives =
-          n.result >= 0 ? "registers #" + std::to_string(n.result) : "did not finish";
-      marks.emplace(start, "<span style=\"padding-bottom:" + std::to_string(2 + 3 * depth) +
-                               "px\" title=\"" + escaped(n.name, false) + " " + gives + "\">");
-      marks.emplace(start + n.text.size(), "</span>");
-    }
-    for (const trace_node* child : n.children) {
-      collect_marks(*child, n.is_call ? depth + 1 : depth, marks);
-    }
-  }
-
-  // "#4 (a int, b char(5)), 3 rows"
-  std::string heading(int index) {
-    const int count = trace.tables()[index].registered->getnumofrows();
-    return "<span class=\"index\">#" + std::to_string(index) + "</span> " +
-           escaped(headers.of(trace, index)) + ", " + count_of(static_cast<size_t>(count), "row");
-  }
-
-  std::string origin(const traced_table& entry) const {
-    if (entry.line > 0) return "input table, line " + std::to_string(entry.line);
-    std::string text = "by " + escaped(entry.call);
-    if (!entry.step.empty()) text += " (" + escaped(entry.step) + ")";
-    if (entry.operands.empty()) return text;
-    text += " of";
-    for (int operand : entry.operands) text += " #" + std::to_string(operand);
-    return text;
-  }
-
-  // Levels shown nested; deeper calls are listed one after another and say their depth.
-  static constexpr int k_nested_levels = 32;
-
-  void node(const trace_node& n, int depth) {
-    const std::string_view name = n.is_call && n.children.empty() ? n.text : n.name;
-    if (!n.is_call) {
-      out << "<div>" << escaped(name) << " &rarr; <a href=\"#n" << n.result << "\">"
-          << heading(n.result) << "</a></div>\n";
-      return;
-    }
-    const bool nested = depth < k_nested_levels;
-    out << (nested ? "<details open" : "<div") << (n.failed ? " id=\"failed\"" : "") << ">"
-        << (nested ? "<summary>" : "<p>depth " + std::to_string(depth) + ": ") << "<code>"
-        << escaped(name) << "</code> ";
-    if (n.failed) {
-      out << "<span class=\"failed\">&#10007; failed here</span>";
-    } else if (n.unfinished) {
-      out << "(stopped by the fault below)";
-    } else if (n.result >= 0) {
-      out << "&rarr; " << heading(n.result);
-    } else {
-      out << "&rarr; a reference, resolved by the caller";
-    }
-    out << (nested ? "</summary>\n" : "</p>\n");
-    if (nested) {
-      for (const trace_node* child : n.children) node(*child, depth + 1);
-    }
-    for (int index : n.registered) table_rows(index);
-    out << (nested ? "</details>\n" : "</div>\n");
-    if (!nested) {
-      for (const trace_node* child : n.children) node(*child, depth + 1);
-    }
-  }
-
-  // The table's attribute names and rows, as far as the budget goes: the names take cells too.
-  void table_rows(int index) {
-    const table& t = *trace.tables()[index].registered;
-    out << "<div class=\"caption\" id=\"n" << index << "\">" << heading(index) << ", "
-        << origin(trace.tables()[index]) << "</div>\n";
-    std::string names = "<table class=\"rows\"><tr>";
-    for (const std::string& name : t.getattrnames()) names += "<th>" + escaped(name) + "</th>";
-    names += "</tr>\n";
-    if (!budget.take_row(static_cast<size_t>(t.getnumofcols()), names.size())) {
-      if (t.getnumofrows() == 0) return;
-      out << "<p class=\"caption\">&hellip; " << escaped(budget.left_out(t.getnumofrows()))
-          << "</p>\n";
-      return;
-    }
-    out << names;
-    int_digits digits;
-    const auto written = budget.write_rows(out, t, rows, [&](int row) {
-      std::string cells = "<tr>";
-      for (int column = 0; column < t.getnumofcols(); ++column) {
-        cells += "<td>" + escaped(t.getvalue(row, column, digits)) + "</td>";
-      }
-      return cells + "</tr>\n";
-    });
-    const int left = t.getnumofrows() - written.count;
-    if (left > 0) {
-      out << "<tr><td colspan=\"" << t.getnumofcols() << "\">&hellip; "
-          << (written.cut ? escaped(budget.left_out(left)) : std::to_string(left) + " more")
-          << "</td></tr>\n";
-    }
-    out << "</table>\n";
-  }
-
-  std::ostream& out;
-  const trace_recorder& trace;
-  int rows;
-  cell_budget budget;
-  shown_headers headers;
+  const traced_run& run;
+  html_tables tables;
+  std::string failed_id;
+  std::string messages_id;
 };
 
 }  // namespace
@@ -222,21 +210,53 @@ class page_writer {
 void write_html_trace(std::ostream& out, const trace_recorder& trace, std::string_view input_name,
                       std::string_view query, int result, const diagnostic_log& log,
                       const html_trace_options& options) {
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      << "<title>relalg-trace: " << escaped(input_name, false) << "</title>\n<style>" << k_style
-      << "</style>\n</head>\n<body>\n<h1>relalg-trace: <code>" << escaped(input_name)
-      << "</code></h1>\n";
-  page_writer page(out, trace, options);
-  page.query(query);
-  page.tree();
-  page.registry(result);
-  page.diagnostics(log, input_name, query);
-  out << "<p>Result: "
-      << (result >= 0
-              ? "<a href=\"#n" + std::to_string(result) + "\">#" + std::to_string(result) + "</a>"
-              : std::string("none, the run failed"))
-      << "</p>\n</body>\n</html>\n";
+  const traced_run run{trace, input_name, query, result, log};
+  write_head(out, "relalg-trace: " + html_escaped(input_name, false), false);
+  out << "<h1>relalg-trace: <code>" << input_html(input_name) << "</code></h1>\n";
+  cell_budget budget(options.cells);
+  run_sections page(run, budget, options.rows, "");
+  page.summary(out);
+  out << k_legend;
+  page.input_tables(out);
+  out << "<h2>Query</h2>\n";
+  page.query(out);
+  out << "<h2>Evaluation</h2>\n";
+  page.tree(out);
+  out << "<h2>Registry</h2>\n";
+  page.registry(out);
+  page.messages(out);
+  out << "</body>\n</html>\n";
+}
+
+void write_html_comparison(std::ostream& out, const traced_run& first, const traced_run& second,
+                           const html_trace_options& options) {
+  write_head(out,
+             "relalg-trace: " + html_escaped(first.input_name, false) + " and " +
+                 html_escaped(second.input_name, false),
+             true);
+  out << "<h1>relalg-trace: <code>" << input_html(first.input_name) << "</code> and <code>"
+      << input_html(second.input_name) << "</code></h1>\n";
+  cell_budget budget(options.cells);
+  run_sections left(first, budget, options.rows, "a-");
+  run_sections right(second, budget, options.rows, "b-");
+  out << k_legend;
+  left.input_tables(out);
+  right.input_tables_shown_elsewhere();
+  out << "<h2>Results</h2>\n";
+  write_result_comparison(out, left.shown_tables(), first.result, right.shown_tables(),
+                          second.result);
+  out << "<div class=\"sides\">\n";
+  for (auto [sections, run, word] :
+       {std::tuple{&left, &first, "First"}, std::tuple{&right, &second, "Second"}}) {
+    out << "<section>\n<h2>" << word << " query: <code>" << input_html(run->input_name)
+        << "</code></h2>\n";
+    sections->summary(out);
+    sections->query(out);
+    sections->tree(out);
+    sections->messages(out);
+    out << "</section>\n";
+  }
+  out << "</div>\n</body>\n</html>\n";
 }
 
 }  // namespace relalg

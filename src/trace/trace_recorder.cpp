@@ -59,6 +59,21 @@ void trace_recorder::call_failed() {
   open_calls.pop_back();
 }
 
+std::string index_text(int index) {
+  // Built with += : GCC 12 warns falsely about "#" + std::string.
+  std::string text = "#";
+  text += std::to_string(index);
+  return text;
+}
+
+std::string_view step_meaning(const traced_table& step) {
+  return step.step.empty() ? "the rows in both" : std::string_view(step.step);
+}
+
+std::string_view step_operator(const traced_table& step) {
+  return step.step.starts_with("union") ? "union" : "minus";
+}
+
 int trace_recorder::index_of(const table* registered) const {
   const auto found = indices.find(registered);
   return found == indices.end() ? -1 : found->second;

@@ -37,6 +37,15 @@ struct trace_node {
   std::vector<const trace_node*> children;  // in order of evaluation
 };
 
+// "#4", how a trace names table 4.
+std::string index_text(int index);
+
+// What a table that a step of AND registered holds: "first minus second", ..., "the rows in both"
+// for the last step, AND's result.
+std::string_view step_meaning(const traced_table& step);
+// The operator of a step of AND: "union" or "minus".
+std::string_view step_operator(const traced_table& step);
+
 class trace_recorder : public run_observer {
  public:
   trace_recorder();

@@ -1,22 +1,16 @@
-// The text tree, drawn with box-drawing branches, in the order the calls are evaluated. Every
-// text from the input is shown terminal-safe.
+// The text tree, drawn with box-drawing branches, in the order the calls are evaluated, without
+// recursion. Every text from the input is shown terminal-safe.
 #include "trace_text.h"
 
 #include "display_text.h"
 #include "shown_headers.h"
 #include "table_printer.h"
 #include "text.h"
+#include "tree_walk.h"
 
 namespace relalg {
 
 namespace {
-
-// "#4". Built with += : GCC 12 warns falsely about "#" + std::string.
-std::string index_text(int index) {
-  std::string text = "#";
-  text += std::to_string(index);
-  return text;
-}
 
 class text_writer {
  public:
@@ -34,9 +28,15 @@ class text_writer {
 
   void query(std::string_view query_line) {
     out << '\n' << paint("Query", k_bold) << "  " << terminal_safe(query_line) << '\n';
-    const auto& top = trace.query().children;
-    if (top.empty()) out << "  (not evaluated)\n";
-    for (size_t i = 0; i < top.size(); ++i) node(*top[i], "  ", i + 1 == top.size(), 0);
+    if (trace.query().children.empty()) out << "  (not evaluated)\n";
+    walk_tree(
+        trace.query(), std::string("  "), [](const trace_node& n) { return n.children; },
+        [&](const trace_node& n, const tree_place& place, const std::string& indent) {
+          return &n == &trace.query() ? indent : enter(n, place, indent);
+        },
+        [&](const trace_node& n, const tree_place&, const std::string& below) {
+          if (&n != &trace.query()) steps_of(n, below);
+        });
   }
 
   void result(int index) {
@@ -82,21 +82,27 @@ class text_writer {
   // Levels drawn indented; deeper ones stay at this indentation and say their depth.
   static constexpr int k_indented_levels = 32;
 
-  void node(const trace_node& n, const std::string& indent, bool last, int depth) {
+  static bool has_steps(const trace_node& n) { return n.registered.size() > 1; }
+
+  // Writes the line of `n` and its rows; returns the indentation of what stands below it.
+  std::string enter(const trace_node& n, const tree_place& place, const std::string& indent) {
+    const int depth = place.depth - 1;  // the top call, below the root, is at depth 0
     const bool top = depth == 0;
+    const bool last = place.position + 1 == place.count && !has_steps(*place.parent);
     const std::string branch = top ? "" : (last ? "\u2514\u2500 " : "\u251c\u2500 ");
     const bool flat = depth >= k_indented_levels;
-    const std::string below = flat ? indent : indent + (top ? "" : (last ? "   " : "\u2502  "));
+    std::string below = flat ? indent : indent + (top ? "" : (last ? "   " : "\u2502  "));
     out << indent << branch << (flat ? "[depth " + std::to_string(depth) + "] " : "") << label(n)
         << '\n';
-    const bool steps = n.registered.size() > 1;
-    const bool more = steps || !n.children.empty();
+    const bool more = has_steps(n) || !n.children.empty();
     if (n.result >= 0 && !n.failed && !n.unfinished)
       rows_of(n.result, below + (more ? "\u2502  " : "   "));
-    for (size_t i = 0; i < n.children.size(); ++i) {
-      node(*n.children[i], below, !steps && i + 1 == n.children.size(), depth + 1);
-    }
-    if (!steps) return;
+    return below;
+  }
+
+  // The tables of AND's steps, after its children.
+  void steps_of(const trace_node& n, const std::string& below) {
+    if (!has_steps(n)) return;
     for (size_t i = 0; i < n.registered.size(); ++i) {
       const bool last_step = i + 1 == n.registered.size();
       out << below << (last_step ? "\u2514\u2500 " : "\u251c\u2500 ") << step_line(n.registered[i])
@@ -117,11 +123,10 @@ class text_writer {
   // "#4 (a int)  1 row  = #2 minus #3  (first minus second)": a step of AND.
   std::string step_line(int index) {
     const traced_table& entry = trace.tables()[index];
-    const bool is_union = entry.step.starts_with("union");
-    const std::string formula = index_text(entry.operands[0]) + (is_union ? " union " : " minus ") +
+    const std::string formula = index_text(entry.operands[0]) + " " +
+                                std::string(step_operator(entry)) + " " +
                                 index_text(entry.operands[1]);
-    const std::string what = entry.step.empty() ? "the rows in both" : entry.step;
-    return table_line(index) + "  = " + formula + "  (" + what + ")";
+    return table_line(index) + "  = " + formula + "  (" + std::string(step_meaning(entry)) + ")";
   }
 
   std::ostream& out;
