@@ -56,7 +56,7 @@ std::string html_tables::operands(int index) const {
   return text;
 }
 
-bool html_tables::show(std::ostream& out, int index, bool captioned) {
+bool html_tables::show(std::ostream& out, int index, bool captioned, bool with_rows) {
   if (shown[static_cast<size_t>(index)]) return false;
   shown[static_cast<size_t>(index)] = true;
   out << "<div class=\"table\" id=\"" << id(index) << "\">";
@@ -64,7 +64,7 @@ bool html_tables::show(std::ostream& out, int index, bool captioned) {
     out << "<div class=\"caption\">" << heading(index, false) << ", "
         << origin(run.tables()[static_cast<size_t>(index)]) << "</div>";
   }
-  write_rows(out, index);
+  if (with_rows) write_rows(out, index);
   out << "</div>\n";
   return true;
 }

@@ -30,9 +30,10 @@ class html_tables {
   // " from #2, #4", the tables the operator that registered `index` read; "" for an input table.
   std::string operands(int index) const;
 
-  // The first time: writes the rows of table `index` under its id, after a caption (its heading
-  // and origin) when `captioned`, and returns true. After that writes nothing and returns false.
-  bool show(std::ostream& out, int index, bool captioned);
+  // The first time: writes the rows of table `index` (none unless `with_rows`) under its id,
+  // after a caption (its heading and origin) when `captioned`, and returns true. After that writes
+  // nothing and returns false.
+  bool show(std::ostream& out, int index, bool captioned, bool with_rows = true);
   bool was_shown(int index) const { return shown[static_cast<size_t>(index)]; }
   // Takes table `index` as shown elsewhere on the page, under id(index).
   void mark_shown(int index) { shown[static_cast<size_t>(index)] = true; }

@@ -31,7 +31,7 @@ void add_marks(const trace_node& n, std::string_view query,
   const auto start = static_cast<size_t>(n.byte_column - 1);
   if (query.substr(start, n.name.size()) != n.name) return;
   const auto tag = [](std::string_view kind, const std::string& text) {
-    return "<span class=\"tag" + std::string(kind) + "\" dir=\"ltr\">" + text + "</span>";
+    return "<span class=\"tag" + std::string(kind) + "\">" + text + "</span>";
   };
   const std::string index = n.result >= 0 ? index_text(n.result) : "";
   if (!n.is_call) {
@@ -91,7 +91,8 @@ class tree_writer {
     }
     if (!nested(place) && !deep_note_written) {
       out << "<p class=\"note\">Calls nested deeper than " << k_nested_levels
-          << " levels are listed one after another, each with its depth.</p>\n";
+          << " levels are listed one after another, each with its depth and without its "
+             "rows.</p>\n";
       deep_note_written = true;
     }
     const bool open = nested(place);
@@ -100,20 +101,21 @@ class tree_writer {
     out << (open ? "><summary>"
                  : "><p class=\"line\">depth " + std::to_string(depth_of(place)) + ": ");
     const std::string_view name = n.children.empty() ? n.text : n.name;
-    out << "<code>" << input_html(name) << "</code> " << outcome(n) << order_note(n, place)
+    out << "<code>" << input_html(name) << "</code> " << outcome(n, open) << order_note(n, place)
         << (open ? "</summary>\n" : "</p>\n");
     if (n.failed) out << fault;
-    if (n.result >= 0 && !n.failed && !n.unfinished) tables.show(out, n.result, false);
-    registered_on_the_way(n);
+    if (n.result >= 0 && !n.failed && !n.unfinished) tables.show(out, n.result, false, open);
+    registered_on_the_way(n, open);
     if (!open) out << "</div>\n";
   }
 
-  // "→ #4 (a int), 2 rows from #2, #3", or what stopped the call.
-  std::string outcome(const trace_node& n) {
+  // "→ #4 (a int), 2 rows from #2, #3" (without the operands unless `in_full`), or what stopped
+  // the call.
+  std::string outcome(const trace_node& n, bool in_full) {
     if (n.failed) return "<span class=\"failed\">&#10007; failed here</span>";
     if (n.unfinished) return "(stopped by the fault below)";
     if (n.result < 0) return "&rarr; a reference, resolved by the caller";
-    const bool own = n.registered.size() == 1 && n.registered[0] == n.result;
+    const bool own = in_full && n.registered.size() == 1 && n.registered[0] == n.result;
     return "&rarr; " + tables.heading(n.result) + (own ? tables.operands(n.result) : "");
   }
 
@@ -127,10 +129,13 @@ class tree_writer {
     return " <span class=\"order\">evaluated " + ordinal(at + 1) + "</span>";
   }
 
-  // The tables a call registered besides its result: AND's steps, folded.
-  void registered_on_the_way(const trace_node& n) {
+  // The tables a call registered besides its result: AND's steps, folded; with their rows when
+  // `with_rows`.
+  void registered_on_the_way(const trace_node& n, bool with_rows) {
     const std::vector<int>& registered = n.registered;
-    if (registered.size() == 1 && registered[0] != n.result) tables.show(out, registered[0], true);
+    if (registered.size() == 1 && registered[0] != n.result) {
+      tables.show(out, registered[0], true, with_rows);
+    }
     if (registered.size() < 2) return;
     const traced_table& last = tables.trace().tables()[static_cast<size_t>(registered.back())];
     out << "<details class=\"steps\"><summary>" << registered.size()
@@ -147,7 +152,7 @@ class tree_writer {
       }
       out << "(" << html_escaped(step_meaning(entry)) << ")" << (above ? ", shown above" : "")
           << "</div>\n";
-      tables.show(out, index, false);
+      tables.show(out, index, false, with_rows);
     }
     out << "</details>\n";
   }

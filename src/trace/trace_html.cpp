@@ -24,7 +24,7 @@ code, pre, table { font-family: ui-monospace, Menlo, Consolas, monospace; }
 pre { white-space: pre-wrap; }
 pre.query { overflow-wrap: normal; overflow-x: auto; background: #f5f5f2; padding: .6rem;
             line-height: 1.9; font-size: 1.05rem; margin: .3rem 0; }
-.tag { unicode-bidi: isolate; font-size: .78em; color: #0b4a8b; background: #e6eff9;
+.tag { unicode-bidi: isolate; direction: ltr; font-size: .78em; color: #0b4a8b; background: #e6eff9;
        border: 1px solid #8fb3d9; border-radius: 3px; padding: 0 .15em; margin: 0 .1em;
        user-select: none; }
 .tag.ref { color: #555; background: #f0f0f0; border-color: #c8c8c8; }
@@ -76,7 +76,7 @@ void write_head(std::ostream& out, const std::string& title, bool wide) {
 constexpr std::string_view k_legend =
     "<p class=\"legend\">A number in a query names a table by its index: <code>2</code> is #2. "
     "In the query below, each call shows the index of the table it gives "
-    "<span class=\"tag\" dir=\"ltr\">#3</span> after its <code>(</code>, and each name the table "
+    "<span class=\"tag\">#3</span> after its <code>(</code>, and each name the table "
     "it stands for.</p>\n";
 
 // The errors of a run, each with the query line and a caret under its place when it is in the
@@ -93,7 +93,13 @@ std::string fault_html(const traced_run& run, bool query_only) {
     const diagnostic& fault = *errors[i];
     html += html_escaped(format_diagnostic(fault, run.input_name, run.query)) + "\n";
     if (fault.line == 1 && fault.column > 0) {
-      html += html_escaped(query_context(run.query, fault.column));
+      // Line by line: the line ends are the layout's, not characters to show.
+      const std::string context = query_context(run.query, fault.column);
+      std::string_view context_lines = context;
+      for (size_t end; (end = context_lines.find('\n')) != std::string_view::npos;) {
+        html += html_escaped(context_lines.substr(0, end)) + "\n";
+        context_lines.remove_prefix(end + 1);
+      }
     }
   }
   if (errors.size() > k_shown) html += "and " + count_of(errors.size() - k_shown, "more error");
@@ -121,6 +127,9 @@ size_t warning_count(const diagnostic_log& log) {
 // The sections of a page about one run; `failed_id` is the id of its failed call.
 class run_sections {
  public:
+  // A deep query registers tens of thousands of tables, each of which the tree shows already.
+  static constexpr size_t k_registry_entries = 1000;
+
   run_sections(const traced_run& run, cell_budget& budget, int rows, const std::string& prefix)
       : run(run),
         tables(run.trace, budget, rows, prefix),
@@ -176,9 +185,16 @@ class run_sections {
     write_call_tree(out, tables, fault_html(run, true), failed_id);
   }
 
+  // The first k_registry_entries tables, each with its origin.
   void registry(std::ostream& out) {
+    const std::vector<traced_table>& all = run.trace.tables();
+    if (all.size() > k_registry_entries) {
+      out << "<p class=\"note\">The first " << k_registry_entries << " of " << all.size()
+          << " tables; every table stands in the tree above.</p>\n";
+    }
     out << "<ol start=\"0\">\n";
-    for (const traced_table& entry : run.trace.tables()) {
+    for (const traced_table& entry : all) {
+      if (static_cast<size_t>(entry.index) == k_registry_entries) break;
       out << "<li id=\"" << tables.id(entry.index) << "-entry\">" << tables.heading(entry.index)
           << ", " << tables.origin(entry)
           << (entry.index == run.result ? " <strong>(the result)</strong>" : "") << "</li>\n";

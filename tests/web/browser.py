@@ -1,6 +1,6 @@
 """Headless Chromium driven through the DevTools protocol over a pipe (--remote-debugging-pipe):
 open a page at a window width, evaluate script in it, wait for a condition, take a screenshot. No
-package is needed.
+package is needed. Used by html_check.py (relalg-trace's pages) and page_check.py (the web page).
 
     with Browser('/usr/bin/chromium') as browser:
         page = browser.open('file:///tmp/page.html', width=1200)
@@ -10,13 +10,28 @@ package is needed.
 import base64
 import json
 import os
+import struct
 import subprocess
-import sys
 import tempfile
 import time
+import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from html_check import FLAGS  # noqa: E402
+FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--hide-scrollbars']
+
+
+def distinct_pixels(path):
+    """The number of distinct bytes in the image data of a PNG: a blank page has two or three."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        if kind == b'IDAT':
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    return len(set(zlib.decompress(b''.join(chunks))))
 
 
 class Browser:

@@ -18,9 +18,8 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..'))
-from browser import Browser  # noqa: E402
-from html_check import distinct_pixels  # noqa: E402
+sys.path.insert(0, HERE)
+from browser import Browser, distinct_pixels  # noqa: E402
 
 # The worked example of README.md: it registers #0 to #4, and #4 is the result.
 WORKED = '''union(2, select(R, NOT(EQ(a, 1))))
