@@ -55,13 +55,13 @@ QUERY_TEXT = '''[...document.querySelectorAll('.query')].map((line) => {
     const copy = line.cloneNode(true);
     copy.querySelectorAll('.tag').forEach((tag) => tag.remove());
     return copy.textContent; })'''
-# The page's own words (text outside <bdi>, the query line and the messages, which quote the
-# input) as drawn: each text's characters in the order of their places on the screen.
+# The page's own words (text outside <bdi>, table cells, the query line and the messages, which
+# quote the input) as drawn: each text's characters in the order of their places on the screen.
 TOOL_WORDS = '''(() => {
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   const drawn = [];
   for (let node; (node = walker.nextNode());) {
-    if (node.parentElement.closest('bdi, .query, .fault, .shown') || !node.textContent.trim()) {
+    if (node.parentElement.closest('bdi, td, th, .query, .fault, .shown') || !node.textContent.trim()) {
       continue;
     }
     const places = [];

@@ -65,7 +65,9 @@ def main():
             written = trace(binary, folder, arguments)
             if len(written) > 4 << 20:
                 problems.append('%s: %d bytes' % (kind, len(written)))
-            problems += cut_tables_are_noted(kind, written)
+            # The page shows the rows of the first 32 levels only, which the default limit holds
+            # whole: its notes are looked for where the small limit cuts them.
+            problems += cut_tables_are_noted(kind, limited if kind == 'html' else written)
     return report(problems, '%d formats' % len(FORMATS))
 
 

@@ -46,9 +46,7 @@ void write_side(std::ostream& out, std::string_view word, html_tables& tables, i
                 const std::vector<int>& only) {
   const table& t = *tables.trace().tables()[static_cast<size_t>(index)].registered;
   out << "<section>\n<h3>" << word << " result: " << tables.heading(index) << "</h3>\n";
-  std::string names = "<div class=\"scroll\"><table class=\"rows\"><tr><th></th>";
-  for (const std::string& name : t.getattrnames()) names += "<th>" + input_html(name) + "</th>";
-  out << names << "</tr>\n";
+  out << "<div class=\"scroll\"><table class=\"rows\">" << html_names_row(t, true);
   std::vector<bool> marked(static_cast<size_t>(t.getnumofrows()), false);
   std::vector<int> order = only;
   for (int row : only) marked[static_cast<size_t>(row)] = true;
@@ -62,11 +60,9 @@ void write_side(std::ostream& out, std::string_view word, html_tables& tables, i
   for (int row : order) {
     if (written == static_cast<size_t>(tables.rows_per_table())) break;
     const bool only_here = marked[static_cast<size_t>(row)];
-    std::string cells =
-        only_here ? "<tr class=\"only\"><td class=\"mark\">&ne;</td>" : "<tr><td></td>";
-    for (int column = 0; column < t.getnumofcols(); ++column) {
-      cells += "<td>" + input_html(t.getvalue(row, column, digits)) + "</td>";
-    }
+    const std::string cells =
+        (only_here ? "<tr class=\"only\"><td class=\"mark\">&ne;</td>" : "<tr><td></td>") +
+        html_cells(t, row, digits);
     if (!tables.cells().take_row(static_cast<size_t>(t.getnumofcols()), cells.size())) break;
     out << cells << "</tr>\n";
     ++written;

@@ -6,6 +6,20 @@
 
 namespace relalg {
 
+std::string html_names_row(const table& t, bool marks) {
+  std::string names = marks ? "<tr><th></th>" : "<tr>";
+  for (const std::string& name : t.getattrnames()) names += "<th>" + html_escaped(name) + "</th>";
+  return names + "</tr>\n";
+}
+
+std::string html_cells(const table& t, int row, int_digits& digits) {
+  std::string cells;
+  for (int column = 0; column < t.getnumofcols(); ++column) {
+    cells += "<td>" + html_escaped(t.getvalue(row, column, digits)) + "</td>";
+  }
+  return cells;
+}
+
 html_tables::html_tables(const trace_recorder& trace, cell_budget& budget, int rows,
                          std::string prefix)
     : run(trace),
@@ -72,9 +86,8 @@ bool html_tables::show(std::ostream& out, int index, bool captioned, bool with_r
 // The attribute names and rows, as far as the budget goes: the names take cells too.
 void html_tables::write_rows(std::ostream& out, int index) {
   const table& t = *run.tables()[static_cast<size_t>(index)].registered;
-  std::string names = "\n<div class=\"scroll\"><table class=\"rows\"><tr>";
-  for (const std::string& name : t.getattrnames()) names += "<th>" + input_html(name) + "</th>";
-  names += "</tr>\n";
+  const std::string names =
+      "\n<div class=\"scroll\"><table class=\"rows\">" + html_names_row(t, false);
   if (!budget.take_row(static_cast<size_t>(t.getnumofcols()), names.size())) {
     if (t.getnumofrows() > 0) {
       out << "<p class=\"note\">&hellip; " << html_escaped(budget.left_out(t.getnumofrows()))
@@ -84,13 +97,8 @@ void html_tables::write_rows(std::ostream& out, int index) {
   }
   out << names;
   int_digits digits;
-  const auto written = budget.write_rows(out, t, rows, [&](int row) {
-    std::string cells = "<tr>";
-    for (int column = 0; column < t.getnumofcols(); ++column) {
-      cells += "<td>" + input_html(t.getvalue(row, column, digits)) + "</td>";
-    }
-    return cells + "</tr>\n";
-  });
+  const auto written = budget.write_rows(
+      out, t, rows, [&](int row) { return "<tr>" + html_cells(t, row, digits) + "</tr>\n"; });
   const int left = t.getnumofrows() - written.count;
   if (left > 0) {
     out << "<tr><td colspan=\"" << t.getnumofcols() << "\">&hellip; "

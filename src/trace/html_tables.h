@@ -12,6 +12,12 @@
 
 namespace relalg {
 
+// The attribute names of `t` as a table row, after one empty cell when `marks` is true. Each cell
+// holds its text in its own direction (the style sheet's unicode-bidi: plaintext).
+std::string html_names_row(const table& t, bool marks);
+// The values of row `row` of `t` as table cells: "<td>1</td><td>x</td>".
+std::string html_cells(const table& t, int row, int_digits& digits);
+
 class html_tables {
  public:
   // Tables of `trace`, `rows` rows each at most; a derived table's id starts with `prefix`, so

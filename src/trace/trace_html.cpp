@@ -45,7 +45,8 @@ summary { cursor: pointer; }
 .note { font-size: .92em; color: #555; }
 .scroll { overflow-x: auto; max-width: 100%; }
 .rows { border-collapse: collapse; margin: .2rem 0 .5rem; font-size: .85em; }
-.rows td, .rows th { border: 1px solid #ccc; padding: .1rem .45rem; text-align: left; }
+.rows td, .rows th { border: 1px solid #ccc; padding: .1rem .45rem; text-align: left;
+                     unicode-bidi: plaintext; }
 .rows tr.only td { background: #fff1c2; font-weight: 600; }
 .rows td.mark { color: #aa5500; }
 .warning { color: #775500; } .error { color: #aa2222; }
