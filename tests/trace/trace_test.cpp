@@ -56,8 +56,9 @@ TEST(Trace, HtmlShowsEveryCharacterOfTheQuery) {
 }
 
 // A query nested as deep as allowed, and one nested deeper, make traces that grow with the
-// number of calls, not with its square.
-TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
+// number of calls, not with its square, and every format is written on a stack of 512 KiB, less
+// than a browser gives WebAssembly: no writer recurses once per level.
+TEST(Trace, DeepQueriesMakeTracesOfLinearSizeWithoutRecursion) {
   for (const int depth : {evaluator::k_max_depth, 5 * evaluator::k_max_depth}) {
     std::string query;
     for (int i = 0; i < depth; ++i) query += "union(";
@@ -66,17 +67,29 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSize) {
     trace_recorder trace;
     std::ostringstream out;
     const Parser parser(query + k_tables, out, "in.txt", &trace);
+    const std::string_view line = parser.getexpression();
+    const int result = trace.index_of(parser.getresulttable());
+    const traced_run run{trace, "in.txt", line, result, parser.getdiagnostics()};
     std::ostringstream text;
     std::ostringstream json;
-    run_on_large_stack(k_deep_stack_bytes, [&] {
-      write_text_trace(text, trace, parser.getexpression(), -1, {0, false});
-      write_json_trace(json, trace, "in.txt", parser.getexpression(), -1, parser.getdiagnostics(),
-                       {0});
+    std::ostringstream html;
+    std::ostringstream comparison;
+    run_on_large_stack(size_t{512} << 10, [&] {
+      write_text_trace(text, trace, line, result, {0, false});
+      write_json_trace(json, trace, "in.txt", line, result, parser.getdiagnostics(), {0});
+      write_html_trace(html, trace, "in.txt", line, result, parser.getdiagnostics(), {1});
+      write_html_comparison(comparison, run, run, {1});
     });
     const size_t calls = static_cast<size_t>(evaluator::k_max_depth);
     EXPECT_LT(text.str().size(), 400 * calls) << depth;
     EXPECT_LT(json.str().size(), 400 * calls) << depth;
+    EXPECT_LT(html.str().size(), 800 * calls) << depth;
+    EXPECT_LT(comparison.str().size(), 1600 * calls) << depth;
     EXPECT_EQ(parser.getdiagnostics().has_errors(), depth > evaluator::k_max_depth);
+    // The deep levels say their depth, in the text tree and on the page.
+    const std::string deepest = "19999";
+    EXPECT_NE(text.str().find("[depth " + deepest + "] union"), std::string::npos) << depth;
+    EXPECT_NE(html.str().find("depth " + deepest + ": <code>"), std::string::npos) << depth;
   }
 }
 
