@@ -20,8 +20,10 @@ body { font: 16px/1.45 system-ui, sans-serif; margin: 1rem auto; max-width: 62re
        padding: 0 .75rem; color: #1b1b1b; background: #fff; overflow-wrap: break-word; }
 body.wide { max-width: 100rem; }
 h1 { font-size: 1.45rem; } h2 { font-size: 1.2rem; margin: 1.4rem 0 .4rem; }
+h3 { font-size: 1.05rem; }
 code, pre, table { font-family: ui-monospace, Menlo, Consolas, monospace; }
 pre { white-space: pre-wrap; }
+.legend code, .note code { background: #e4e4de; padding: 0 .25em; border-radius: 3px; }
 pre.query { overflow-wrap: normal; overflow-x: auto; background: #f5f5f2; padding: .6rem;
             line-height: 1.9; font-size: 1.05rem; margin: .3rem 0; }
 .tag { unicode-bidi: isolate; direction: ltr; font-size: .78em; color: #0b4a8b; background: #e6eff9;
