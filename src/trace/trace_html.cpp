@@ -2,6 +2,7 @@
 // the query and its tree, the registry and the messages.
 #include "trace_html.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "html_results.h"
@@ -121,12 +122,6 @@ bool has_failed_call(const trace_recorder& trace) {
   return found;
 }
 
-size_t warning_count(const diagnostic_log& log) {
-  size_t count = 0;
-  for (const diagnostic& fault : log.all()) count += fault.is_warning ? 1 : 0;
-  return count;
-}
-
 // The sections of a page about one run; `failed_id` is the id of its failed call.
 class run_sections {
  public:
@@ -141,20 +136,18 @@ class run_sections {
 
   void summary(std::ostream& out) {
     if (run.result >= 0) {
-      out << "<p class=\"summary\">Result: " << tables.heading(run.result) << ".";
-    } else {
-      out << "<div class=\"summary\"><p><span class=\"failed\">The run failed</span>";
-      if (has_failed_call(run.trace)) {
-        out << " at the call marked <span class=\"tag failed\">&#10007;</span> (<a href=\"#"
-            << failed_id << "\">in the tree</a>)";
-      }
-      out << ":</p>\n" << fault_html(run, false);
+      out << "<p class=\"summary\">Result: " << tables.heading(run.result) << "." << warnings_note()
+          << "</p>\n";
+      return;
     }
-    if (const size_t warnings = warning_count(run.log)) {
-      out << " " << count_of(warnings, "warning") << " under <a href=\"#" << messages_id
-          << "\">Messages</a>.";
+    out << "<div class=\"summary\"><p><span class=\"failed\">The run failed</span>";
+    if (has_failed_call(run.trace)) {
+      out << " at the call marked <span class=\"tag failed\">&#10007;</span> (<a href=\"#"
+          << failed_id << "\">in the tree</a>)";
     }
-    out << (run.result >= 0 ? "</p>\n" : "</div>\n");
+    out << ":</p>\n" << fault_html(run, false);
+    if (const std::string note = warnings_note(); !note.empty()) out << "<p>" << note << "</p>";
+    out << "</div>\n";
   }
 
   void input_tables(std::ostream& out) {
@@ -168,11 +161,13 @@ class run_sections {
     if (!any) out << "<p>The input holds no table.</p>\n";
   }
 
-  // For a page whose input tables another run's sections show: links to them find them there.
-  void input_tables_shown_elsewhere() {
+  // For a page whose input tables, and the messages about its input lines, another run's
+  // sections show: links to the tables find them there.
+  void input_shown_elsewhere() {
     for (const traced_table& entry : run.trace.tables()) {
       if (entry.line > 0) tables.mark_shown(entry.index);
     }
+    query_messages_only = true;
   }
 
   void query(std::ostream& out) { write_query_line(out, tables, run.query); }
@@ -206,11 +201,12 @@ class run_sections {
   }
 
   void messages(std::ostream& out) {
-    if (run.log.all().empty()) return;
+    const std::vector<const diagnostic*> shown = shown_messages();
+    if (shown.empty()) return;
     out << "<h2 id=\"" << messages_id << "\">Messages</h2>\n<ul>\n";
-    for (const diagnostic& fault : run.log.all()) {
-      out << "<li class=\"" << (fault.is_warning ? "warning" : "error") << "\"><code>"
-          << html_escaped(format_diagnostic(fault, run.input_name, run.query)) << "</code></li>\n";
+    for (const diagnostic* fault : shown) {
+      out << "<li class=\"" << (fault->is_warning ? "warning" : "error") << "\"><code>"
+          << html_escaped(format_diagnostic(*fault, run.input_name, run.query)) << "</code></li>\n";
     }
     out << "</ul>\n";
   }
@@ -218,10 +214,33 @@ class run_sections {
   html_tables& shown_tables() { return tables; }
 
  private:
+  // " 2 warnings under Messages.", with a link; "" without warnings.
+  std::string warnings_note() const {
+    const auto shown = shown_messages();
+    const auto warnings = std::count_if(shown.begin(), shown.end(),
+                                        [](const diagnostic* fault) { return fault->is_warning; });
+    if (warnings == 0) return "";
+    std::string note = " ";
+    note += count_of(static_cast<size_t>(warnings), "warning");
+    note += " under <a href=\"#";
+    note += messages_id;
+    return note + "\">Messages</a>.";
+  }
+
+  // The diagnostics under Messages.
+  std::vector<const diagnostic*> shown_messages() const {
+    std::vector<const diagnostic*> shown;
+    for (const diagnostic& fault : run.log.all()) {
+      if (!query_messages_only || fault.line == 1) shown.push_back(&fault);
+    }
+    return shown;
+  }
+
   const traced_run& run;
   html_tables tables;
   std::string failed_id;
   std::string messages_id;
+  bool query_messages_only = false;
 };
 
 }  // namespace
@@ -260,7 +279,7 @@ void write_html_comparison(std::ostream& out, const traced_run& first, const tra
   run_sections right(second, budget, options.rows, "b-");
   out << k_legend;
   left.input_tables(out);
-  right.input_tables_shown_elsewhere();
+  right.input_shown_elsewhere();
   out << "<h2>Results</h2>\n";
   write_result_comparison(out, left.shown_tables(), first.result, right.shown_tables(),
                           second.result);
