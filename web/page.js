@@ -192,6 +192,21 @@ function show(done, text) {
   document.body.dataset.evaluated = String(done.id);
 }
 
+// A link of the trace page names an id in that page; in a srcdoc frame it would resolve against
+// this page's address and load this page into the frame. So the frame's links are followed here:
+// the folds around the target open, and the target is scrolled into view.
+function follow_trace_link(page, event) {
+  const link = event.target.closest('a[href^="#"]');
+  if (!link) return;
+  event.preventDefault();
+  const target = page.getElementById(link.getAttribute('href').slice(1));
+  if (!target) return;
+  for (let fold = target.closest('details'); fold; fold = fold.parentElement.closest('details')) {
+    fold.open = true;
+  }
+  target.scrollIntoView({ block: 'center' });
+}
+
 // Runs `text` in the worker, or once the worker is free, and shows what it gave; then calls
 // `shown`, if given, after the browser has drawn it.
 function evaluate(text, shown) {
@@ -324,7 +339,11 @@ function start() {
   });
   trace_frame.addEventListener('load', () => {
     const page = trace_frame.contentDocument;
-    if (page) trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px';
+    if (!page) return;
+    const fit = () => { trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px'; };
+    fit();
+    page.addEventListener('toggle', fit, true);
+    page.addEventListener('click', (event) => follow_trace_link(page, event));
   });
   window.addEventListener('hashchange', load_address);
   if (location.hash.length > 1) {

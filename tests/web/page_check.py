@@ -40,6 +40,20 @@ ROWS = 100000
 LARGE = 'select(R, LT(a, 50000))\n\nR(a int, b char(12))\n' + ''.join(
     '%d, name%d\n' % (i, i) for i in range(ROWS))
 EVALUATED = 'document.body.dataset.evaluated !== undefined'
+# The address of the trace's frame, and whether it still holds the trace, after a click on the
+# link to #2; the error when the frame went elsewhere.
+FOLLOWED_LINK = """new Promise((resolve) => {
+    const frame = document.getElementById('trace');
+    frame.contentDocument.querySelector('li a[href="#n2"]').click();
+    setTimeout(() => {
+        try {
+            resolve([frame.contentWindow.location.href,
+                     frame.contentDocument.getElementById('n2') !== null]);
+        } catch (error) {
+            resolve(String(error));
+        }
+    }, 500);
+})"""
 # A promise of the milliseconds from a change of the address to the part after "#" given to the
 # first frame drawn with the run's result, and to the editor filled.
 TIMED_CHANGE = '''new Promise((resolve) => {
@@ -120,6 +134,10 @@ def check_worked_example(browser, options, failures):
         failures.append('the trace lists %r, not #0 to #4' % indices)
     elif '(the result)' not in trace[4]:
         failures.append('the trace does not name #4 the result: %r' % trace[4])
+    # A link in the trace goes to its table in the trace, not to this page's address.
+    followed = page.evaluate(FOLLOWED_LINK)
+    if followed != ['about:srcdoc', True]:
+        failures.append('a link in the trace led the frame to %r' % followed)
 
 
 def marks(page):
