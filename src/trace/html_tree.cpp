@@ -29,7 +29,7 @@ void add_marks(const trace_node& n, std::string_view query,
                std::multimap<size_t, std::string>& marks) {
   if (n.byte_column <= 0) return;
   const auto start = static_cast<size_t>(n.byte_column - 1);
-  if (query.substr(start, n.name.size()) != n.name) return;
+  if (start > query.size() || query.substr(start, n.name.size()) != n.name) return;
   const auto tag = [](std::string_view kind, const std::string& text) {
     return "<span class=\"tag" + std::string(kind) + "\">" + text + "</span>";
   };
