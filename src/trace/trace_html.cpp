@@ -64,7 +64,8 @@ summary { cursor: pointer; }
 }
 @media print {
   body { max-width: none; font-size: 11pt; }
-  details { break-inside: avoid; }
+  summary, .caption, .step, h2 { break-after: avoid; }
+  .table, .ref { break-inside: avoid; }
   .scroll, pre.query, pre.fault { overflow: visible; }
   .tag { border-color: #0b4a8b; }
 }
