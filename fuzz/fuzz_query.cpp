@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discarding_stream page;
   write_html_trace(page, trace, "fuzz.txt", parser.getexpression(), result, parser.getdiagnostics(),
                    {2, cells});
+  const traced_run run{trace, "fuzz.txt", parser.getexpression(), result, parser.getdiagnostics()};
+  write_html_comparison(page, run, run, {2, cells});
   // The tables are fixed and sound: an error outside the query line means they are not.
   for (const diagnostic& fault : parser.getdiagnostics().all()) {
     if (fault.line > 1 && !fault.is_warning) std::abort();
