@@ -57,21 +57,23 @@ void write_side(std::ostream& out, std::string_view word, html_tables& tables, i
   }
   int_digits digits;
   size_t written = 0;
+  bool cut = false;  // by the cell limit
   for (int row : order) {
     if (written == static_cast<size_t>(tables.rows_per_table())) break;
     const bool only_here = marked[static_cast<size_t>(row)];
     const std::string cells =
         (only_here ? "<tr class=\"only\"><td class=\"mark\">&ne;</td>" : "<tr><td></td>") +
         html_cells(t, row, digits);
-    if (!tables.cells().take_row(static_cast<size_t>(t.getnumofcols()), cells.size())) break;
+    cut = !tables.cells().take_row(static_cast<size_t>(t.getnumofcols()), cells.size());
+    if (cut) break;
     out << cells << "</tr>\n";
     ++written;
   }
   const size_t left = static_cast<size_t>(t.getnumofrows()) - written;
   if (left > 0) {
     out << "<tr><td colspan=\"" << t.getnumofcols() + 1 << "\">&hellip; "
-        << (tables.cells().reached() ? html_escaped(tables.cells().left_out(static_cast<int>(left)))
-                                     : std::to_string(left) + " more")
+        << (cut ? html_escaped(tables.cells().left_out(static_cast<int>(left)))
+                : std::to_string(left) + " more")
         << "</td></tr>\n";
   }
   out << "</table></div>\n</section>\n";
