@@ -59,8 +59,8 @@ summary { cursor: pointer; }
 .sides > section { min-width: 0; }
 @media (max-width: 40rem) {
   body { padding: 0 .4rem; }
-  details.call, .ref, .call.deep { margin-left: .45rem; }
-  details.call > summary, .call.deep > .line { margin-left: -.45rem; }
+  details.call, .ref, .call.deep { margin-left: .3rem; }
+  details.call > summary, .call.deep > .line { margin-left: -.3rem; }
 }
 @media print {
   body { max-width: none; font-size: 11pt; }
