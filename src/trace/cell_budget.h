@@ -12,9 +12,9 @@
 
 namespace relalg {
 
-// A million cells: some megabytes of text, written in well under a second, and hundreds of times
-// the tables of a course exercise; a hostile query (2,000 derived tables of 100,000 cells each)
-// is cut to a small multiple of relalg's own output.
+// A quarter of a million cells: a few megabytes of text, written in well under a second, and
+// hundreds of times the tables of a course exercise; a hostile query (2,000 derived tables of
+// 100,000 cells each) is cut to a small multiple of relalg's own output.
 inline constexpr size_t k_default_cells = 250000;
 
 class cell_budget {
