@@ -1,11 +1,14 @@
 """Times relalg against sqlite3, DuckDB and cp on the benchmark workloads and prints two tables.
 
 For each workload: the best of five whole-process wall times and the peak resident memory of
-relalg, of sqlite3 and of DuckDB (its Node.js package, one thread) doing the same work from CSV
-files, and of `cp INPUT OUTPUT` (the echo alone); the ratios relalg/sqlite3, DuckDB/relalg (net of
-DuckDB's start-up, measured in the same run) and relalg/cp; the scaling ratio t(2n)/t(n) of
-relalg; relalg's peak memory against its budget (the input file's size plus 48 bytes per row of
-every table it registers); and whether relalg's result rows equal sqlite3's, and DuckDB's, as sets.
+relalg, and of sqlite3 doing the same work from CSV files; DuckDB (its Node.js package) on the same
+files with one thread and with its default thread count, each timed by the script itself from the
+instance's creation to the end of its last statement (node's start-up left out), best of five;
+`cp INPUT OUTPUT` and the floor program (bench/floor.cpp: reading, splitting and writing the echo,
+nothing else); the ratios relalg/sqlite3, DuckDB/relalg both ways, relalg/cp and relalg/floor;
+the scaling ratio t(2n)/t(n) of relalg; relalg's peak memory against its budget (the input
+file's size plus 48 bytes per row of every table it registers); and whether relalg's result
+rows equal sqlite3's, and DuckDB's, as sets.
 The second table splits one run of relalg into its phases (bench/phases.cpp). With --web, a
 third table times the WebAssembly build (make web) under node against relalg in the same run,
 and checks that its output files are the same bytes. A last section grades mutated course
@@ -52,6 +55,21 @@ def measure(helper, command, stdin=None, cwd=None, env=None, failure_ends=True):
             sys.exit('%s failed with status %s' % (' '.join(command), status.decode()))
         best = float(elapsed) if best is None else min(best, float(elapsed))
         peak = max(peak, int(kib) / 1024)
+    return best, peak
+
+
+def measure_duckdb(helper, script, threads, folder, env):
+    """Best time (s) that DuckDB's run reports over RUNS runs (bench/duckdb_query.js prints it
+    before the measure helper prints its own line), and the largest peak memory (MiB) of node."""
+    best, peak = None, 0
+    for _ in range(RUNS):
+        done = subprocess.run([helper, shutil.which('node'), script, 'duckdb.sql', threads],
+                              stdout=subprocess.PIPE, check=True, cwd=folder, env=env)
+        fields = done.stdout.split()
+        if int(fields[-3]) != 0:
+            sys.exit('DuckDB failed in %s' % folder)
+        best = float(fields[0]) if best is None else min(best, float(fields[0]))
+        peak = max(peak, int(fields[-4]) / 1024)
     return best, peak
 
 
@@ -176,18 +194,14 @@ def main():
     script = os.path.join(HERE, 'duckdb_query.js')
     small = data_folder(options.data, options.n, workloads)
     large = data_folder(options.data, 2 * options.n, workloads)
-    startup = 0.0
-    if duckdb_env:
-        with tempfile.TemporaryDirectory() as scratch:
-            empty = os.path.join(scratch, 'empty.sql')
-            with open(empty, 'w') as f:
-                f.write('SELECT 1;\n')
-            startup, _ = measure(timer, [shutil.which('node'), script, empty], env=duckdb_env)
-    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB%s'
-          % (options.n, RUNS, '; DuckDB start-up %.3f s, subtracted' % startup if duckdb_env else ''))
-    form = '%-13s %7s %5s %6s %7s %5s %7s %5s %6s %7s %7s %6s %7s %7s %5s'
-    print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duckdb', 'MiB', 'cp',
-                  '/sqlite3', 'duck/us', '/cp', '2n/n', 'rows', 'same'))
+    floor = os.path.join(helpers, 'floor')
+    print('n = %d rows per big table; best of %d runs; times in seconds, memory in MiB; duck1 and '
+          'duck2: DuckDB with one thread and with its default (%d cores here), timed from its '
+          'instance\'s creation; floor: bench/floor.cpp' % (options.n, RUNS, os.cpu_count()))
+    form = '%-13s %7s %5s %6s %7s %5s %7s %7s %5s %6s %6s %7s %6s %6s %5s %6s %5s %7s %5s'
+    print(form % ('workload', 'relalg', 'MiB', 'budget', 'sqlite3', 'MiB', 'duck1', 'duck2', 'MiB',
+                  'cp', 'floor', '/sqlite3', 'd1/us', 'd2/us', '/cp', '/floor', '2n/n', 'rows',
+                  'same'))
     split = {}
     web = {}
     web_start = web_startup(timer, os.path.abspath(options.web)) if options.web else 0.0
@@ -198,6 +212,7 @@ def main():
         files = [os.path.join(folder, 'input.txt'), os.path.join(folder, 'output.txt')]
         with tempfile.TemporaryDirectory() as scratch:
             t_cp, _ = measure(timer, [shutil.which('cp'), files[0], os.path.join(scratch, 'copy')])
+            t_floor, _ = measure(timer, [floor, files[0], os.path.join(scratch, 'floor')])
         t_relalg, m_relalg = measure(timer, [relalg] + files)
         big = os.path.join(large, name)
         t_large, _ = measure(timer, [relalg, os.path.join(big, 'input.txt'),
@@ -215,17 +230,20 @@ def main():
         else:
             line += ['-', '-']
         if compared and duckdb_env:
-            t_duck, m_duck = measure(timer, [shutil.which('node'), script, 'duckdb.sql'],
-                                     cwd=folder, env=duckdb_env)
+            t_duck1, _ = measure_duckdb(timer, script, '1', folder, duckdb_env)
+            t_duck2, m_duck = measure_duckdb(timer, script, 'default', folder, duckdb_env)
             duck_rows = sorted(set(csv_rows(os.path.join(folder, 'duckdb_result.csv'))))
             same += '' if duck_rows == rows else ' DUCKDB DIFFERS'
-            line += ['%.3f' % (t_duck - startup), '%.0f' % m_duck]
+            line += ['%.3f' % t_duck1, '%.3f' % t_duck2, '%.0f' % m_duck]
         else:
-            t_duck = None
-            line += ['-', '-']
-        line += ['%.3f' % t_cp, '%.2f' % (t_relalg / t_sqlite) if compared else '-',
-                 '%.2f' % ((t_duck - startup) / t_relalg) if t_duck else '-',
-                 '%.1f' % (t_relalg / t_cp), '%.2f' % (t_large / t_relalg), str(len(rows)), same]
+            t_duck1 = t_duck2 = None
+            line += ['-', '-', '-']
+        line += ['%.3f' % t_cp, '%.3f' % t_floor,
+                 '%.2f' % (t_relalg / t_sqlite) if compared else '-',
+                 '%.2f' % (t_duck1 / t_relalg) if t_duck1 else '-',
+                 '%.2f' % (t_duck2 / t_relalg) if t_duck2 else '-',
+                 '%.1f' % (t_relalg / t_cp), '%.2f' % (t_relalg / t_floor),
+                 '%.2f' % (t_large / t_relalg), str(len(rows)), same]
         print(form % tuple(line), flush=True)
         if options.web:
             web[name] = [name, '%.3f' % t_relalg] + web_row(timer, os.path.abspath(options.web),
