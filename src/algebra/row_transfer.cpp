@@ -62,6 +62,7 @@ void add_rows_of(table& result, const table& source, std::span<const int> column
   }
   // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
   const bool whole_rows = is_whole_row(source, columns);
+  if (whole_rows && result.add_rows_shared(source)) return;
   for_each_hashed(
       source.getnumofrows(), result.indexed_rows().lookup(),
       [&](int row) {

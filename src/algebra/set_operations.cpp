@@ -4,10 +4,14 @@
 
 #include "database.h"
 #include "row_transfer.h"
+#include "thread_pair.h"
 
 namespace relalg {
 
 namespace {
+
+// Fewer rows are tested on one thread.
+constexpr size_t k_shared_rows = 16384;
 
 // One mark per row of the store that tables sharing rows show.
 class row_marks {
@@ -33,25 +37,46 @@ void copy_rows(table& result, const table& source) {
   result.copy_index_of(source);
 }
 
-// The stored_row numbers of the rows of `first` that `second` does not hold, by the duplicate
-// test of `second` (over its attributes, which are no more than first's), in row order.
-row_ids rows_not_in(const table& first, const table& second) {
+// Appends to `kept` the stored_row numbers of rows `from` to `end` - 1 of `first` that `second`
+// does not hold, by the duplicate test of `second` over `columns`, its attributes; `whole_rows`
+// when they are all of first's.
+void collect_rows_not_in(const table& first, const table& second, std::span<const int> columns,
+                         bool whole_rows, int from, int end, row_ids& kept) {
   const row_set& second_rows = second.indexed_rows();
-  const std::vector<int> columns = column_range(second.getnumofcols());
-  const bool whole_rows = second.getnumofcols() == first.getnumofcols();
-  row_ids kept;
-  kept.reserve(static_cast<size_t>(first.getnumofrows()));
+  kept.reserve(static_cast<size_t>(end - from));
   for_each_hashed(
-      first.getnumofrows(), second_rows.lookup(),
-      [&](int row) {
+      end - from, second_rows.lookup(),
+      [&](int i) {
+        const int row = from + i;
         return whole_rows ? uint64_t{first.fingerprint(row)} : first.row_hash(row, columns);
       },
-      [&](int row, uint64_t hash) {
+      [&](int i, uint64_t hash) {
+        const int row = from + i;
         const auto same = [&](uint32_t theirs) {
           return second.same_forms(static_cast<int>(theirs), first, row, columns);
         };
         if (second_rows.find_if(hash, same) < 0) kept.push_back(first.stored_row(row));
       });
+}
+
+// The stored_row numbers of the rows of `first` that `second` does not hold, by the duplicate
+// test of `second` (over its attributes, which are no more than first's), in row order. Many rows
+// are tested in two halves on two threads, which only read both tables.
+row_ids rows_not_in(const table& first, const table& second) {
+  const std::vector<int> columns = column_range(second.getnumofcols());
+  const bool whole_rows = second.getnumofcols() == first.getnumofcols();
+  const int rows = first.getnumofrows();
+  // The index and the fingerprints are built here, before two threads read them.
+  second.indexed_rows();
+  if (whole_rows && rows > 0) first.fingerprint(0);
+  const int middle = rows / 2;
+  row_ids kept;
+  row_ids later;
+  run_both(
+      worth_two_threads(static_cast<size_t>(rows), k_shared_rows),
+      [&] { collect_rows_not_in(first, second, columns, whole_rows, middle, rows, later); },
+      [&] { collect_rows_not_in(first, second, columns, whole_rows, 0, middle, kept); });
+  kept.insert(kept.end(), later.begin(), later.end());
   return kept;
 }
 

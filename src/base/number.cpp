@@ -36,18 +36,20 @@ int32_t text_to_int(std::string_view text) {
 
 int32_t text_to_int(std::string_view text, bool& canonical) {
   const bool negative = !text.empty() && text[0] == '-';
-  const std::string_view digits = text.substr(negative ? 1 : 0);
-  canonical = !digits.empty() && digits.size() <= 10 && (digits[0] != '0' || digits.size() == 1) &&
-              !(negative && digits == "0");
-  int64_t magnitude = 0;
-  for (size_t i = 0; canonical && i < digits.size(); ++i) {
-    canonical = digits[i] >= '0' && digits[i] <= '9';
-    magnitude = magnitude * 10 + (digits[i] - '0');
+  const size_t first = negative ? 1 : 0;
+  const size_t count = text.size() - first;
+  // One test per digit: a canonical text has 1 to 10 digits and no leading zero.
+  canonical = count >= 1 && count <= 10 && (text[first] != '0' || count == 1);
+  uint64_t magnitude = 0;
+  for (size_t i = first; canonical && i < text.size(); ++i) {
+    const auto digit = static_cast<unsigned>(text[i]) - unsigned{'0'};
+    canonical = digit <= 9;
+    magnitude = magnitude * 10 + digit;
   }
-  const int64_t value = negative ? -magnitude : magnitude;
-  canonical = canonical && value >= std::numeric_limits<int32_t>::min() &&
-              value <= std::numeric_limits<int32_t>::max();
-  return canonical ? static_cast<int32_t>(value) : text_to_int(text);
+  const uint64_t limit = uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+  canonical = canonical && magnitude <= limit && !(negative && magnitude == 0);
+  if (!canonical) return text_to_int(text);
+  return static_cast<int32_t>(negative ? 0 - magnitude : magnitude);
 }
 
 std::string_view int_to_text(int32_t value, int_digits& digits) {

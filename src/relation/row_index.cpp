@@ -9,7 +9,8 @@ namespace relalg {
 row_index::row_index(const row_index& other)
     : slots(make_zeroed_block<slot>(other.slot_count)),
       slot_count(other.slot_count),
-      used(other.used) {
+      half_count(other.half_count),
+      used{other.used[0], other.used[1]} {
   if (slot_count > 0) std::memcpy(slots.get(), other.slots.get(), slot_count * sizeof(slot));
 }
 
@@ -24,9 +25,17 @@ size_t row_index::first_slot(uint32_t fingerprint) const {
 }
 
 void row_index::add(uint64_t hash, uint32_t row) {
-  if ((used + 1) * 4 > slot_count * 3) resize(std::max<size_t>(16, slot_count * 2));
+  const int part = part_of(hash);
+  if (is_full(part, 1)) resize(std::max<size_t>(16, slot_count * 2));
   place({static_cast<uint32_t>(hash), row + 1});
-  ++used;
+  ++used[part];
+}
+
+void row_index::make_room(const size_t more_in_part[2]) {
+  size_t count = std::max<size_t>(16, slot_count);
+  const auto fits = [&](int part) { return (used[part] + more_in_part[part]) * 8 <= count * 3; };
+  while (!fits(0) || !fits(1)) count *= 2;
+  if (count > slot_count) resize(count);
 }
 
 // Puts a slot's content in the first free slot from its own on.
@@ -37,7 +46,7 @@ void row_index::place(slot content) {
 }
 
 void row_index::fingerprints(big_vector<uint32_t>& by_row) const {
-  by_row.resize(used);
+  by_row.resize(used[0] + used[1]);
   for (size_t i = 0; i < slot_count; ++i) {
     if (slots[i].row_plus_one != 0) by_row[slots[i].row_plus_one - 1] = slots[i].fingerprint;
   }
@@ -48,16 +57,18 @@ void row_index::prefetch(uint64_t hash) const {
 }
 
 void row_index::reserve(size_t count) {
-  const size_t needed = std::max<size_t>(16, count / 3 * 4 + 4);
+  // Rows spread evenly over the halves; a half that gets more than its share grows the table.
+  const size_t needed = std::max<size_t>(16, (count / 3 * 4 + 5) & ~size_t{1});
   if (needed > slot_count) resize(needed);
 }
 
-// Keeps the load at or below 3/4, so that probe runs stay short.
+// Keeps the load of each half at or below 3/4, so that probe runs stay short. `count` is even.
 void row_index::resize(size_t count) {
   const big_block<slot> old = std::move(slots);
   const size_t old_count = slot_count;
   slots = make_zeroed_block<slot>(count);
   slot_count = count;
+  half_count = count / 2;
   for (size_t i = 0; i < old_count; ++i) {
     if (old[i].row_plus_one != 0) place(old[i]);
   }

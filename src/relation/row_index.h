@@ -21,9 +21,15 @@ inline uint64_t hash_text(std::string_view text, uint64_t hash) {
 }
 
 // Open-addressing set of row numbers keyed by row hash. It does not know the rows themselves:
-// find asks the caller whether a candidate row is the one sought.
+// find asks the caller whether a candidate row is the one sought. The slots are two halves, each
+// a table of its own that wraps around within itself: the top bit of a hash's fingerprint picks
+// its half (part_of), so that two threads, one per half, can look up and claim slots at once.
 class row_index {
  public:
+  // A claimed slot's row, while the row is not stored yet: the mark and a number the claimer
+  // chooses, below the mark.
+  static constexpr uint32_t k_pending = uint32_t{1} << 31;
+
   row_index() = default;
   row_index(const row_index& other);
   row_index& operator=(const row_index& other);
@@ -40,6 +46,18 @@ class row_index {
   // Starts loading the slots where `hash` is looked up, for a find or add soon after.
   void prefetch(uint64_t hash) const;
 
+  // The half of the slots where `hash` is recorded: 0 or 1.
+  static int part_of(uint64_t hash) { return static_cast<uint32_t>(hash) >> 31; }
+  // Makes room for more_in_part[p] more rows in half p, so that claiming them grows nothing.
+  void make_room(const size_t more_in_part[2]);
+  // Like find; when no row is found, claims the free slot that ends the search for `hash` for the
+  // pending row `pending_id` (see k_pending) and sets `claimed` to it. Two threads may call it at
+  // once for hashes of different halves, with room made for every claim.
+  template <class Same>
+  int64_t find_or_claim(uint64_t hash, uint32_t pending_id, Same&& same, size_t& claimed);
+  // Sets the row of a slot that find_or_claim claimed.
+  void set_row(size_t claimed, uint32_t row) { slots[claimed].row_plus_one = row + 1; }
+
   // Makes room for `count` rows, so that adding them does not grow the table again.
   void reserve(size_t count);
 
@@ -54,13 +72,20 @@ class row_index {
   };
 
   size_t first_slot(uint32_t fingerprint) const;
-  size_t next_slot(size_t at) const { return at + 1 == slot_count ? 0 : at + 1; }
+  // The slot after `at` in its half, back to the half's first after its last.
+  size_t next_slot(size_t at) const {
+    const size_t next = at + 1;
+    if (next == half_count) return 0;
+    return next == slot_count ? half_count : next;
+  }
+  bool is_full(int part, size_t more) const { return (used[part] + more) * 4 > half_count * 3; }
   void place(slot content);
   void resize(size_t count);
 
   big_block<slot> slots;
-  size_t slot_count = 0;
-  size_t used = 0;
+  size_t slot_count = 0;  // even: 2 * half_count
+  size_t half_count = 0;
+  size_t used[2] = {0, 0};  // by half
 };
 
 template <class Same>
@@ -70,6 +95,23 @@ int64_t row_index::find(uint64_t hash, Same&& same) const {
   for (size_t i = first_slot(fingerprint);; i = next_slot(i)) {
     const slot& candidate = slots[i];
     if (candidate.row_plus_one == 0) return -1;
+    if (candidate.fingerprint == fingerprint && same(candidate.row_plus_one - 1)) {
+      return candidate.row_plus_one - 1;
+    }
+  }
+}
+
+template <class Same>
+int64_t row_index::find_or_claim(uint64_t hash, uint32_t pending_id, Same&& same, size_t& claimed) {
+  const auto fingerprint = static_cast<uint32_t>(hash);
+  for (size_t i = first_slot(fingerprint);; i = next_slot(i)) {
+    slot& candidate = slots[i];
+    if (candidate.row_plus_one == 0) {
+      candidate = {fingerprint, (k_pending | pending_id) + 1};
+      ++used[part_of(hash)];
+      claimed = i;
+      return -1;
+    }
     if (candidate.fingerprint == fingerprint && same(candidate.row_plus_one - 1)) {
       return candidate.row_plus_one - 1;
     }

@@ -72,6 +72,14 @@ class row_set {
   bool is_indexed() const { return indexed; }
   // The index, for probes and prefetches; index_all must have run.
   const row_index& lookup() const { return index; }
+  // The index, for claiming slots (row_index::find_or_claim); index_all must have run.
+  row_index& claims() { return index; }
+  // Drops the index, to be built again from the rows on the next duplicate test.
+  void forget() {
+    index = row_index();
+    indexed = false;
+    fingerprints.clear();
+  }
 
   // The first row whose hash is `hash` and for which same(row) is true, or -1.
   template <class Same>

@@ -75,6 +75,7 @@ bool table::addline(std::string_view line) {
 }
 
 std::vector<line_fault> table::addlines(std::span<const std::string_view> lines) {
+  if (auto faults = add_lines_shared(lines)) return std::move(*faults);
   const auto width = static_cast<size_t>(getnumofcols());
   std::vector<line_fault> faults;
   std::vector<std::string_view> pieces;
@@ -321,13 +322,16 @@ void table::index_rows() const {
 
 // The first row whose text forms are `values` (one per attribute), or -1.
 int64_t table::find_values(uint64_t hash, std::span<const std::string_view> values) const {
-  return row_lookup.find_if(hash, [&](uint32_t row) {
-    int_digits digits;
-    for (int column = 0; column < getnumofcols(); ++column) {
-      if (getvalue(static_cast<int>(row), column, digits) != values[column]) return false;
-    }
-    return true;
-  });
+  return row_lookup.find_if(hash, [&](uint32_t row) { return holds_values(row, values); });
+}
+
+// True when the text forms of `row` are `values`, one per attribute.
+bool table::holds_values(uint32_t row, std::span<const std::string_view> values) const {
+  int_digits digits;
+  for (int column = 0; column < getnumofcols(); ++column) {
+    if (getvalue(static_cast<int>(row), column, digits) != values[column]) return false;
+  }
+  return true;
 }
 
 // The first row whose stored values equal those of row `stored` of store(), or -1.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,9 @@ struct table_full : std::length_error {
   std::string table_name;
   std::string attribute;  // the attribute whose text is full; "" when the rows are
 };
+
+// The duplicate test of a batch of rows shared between two threads (shared_batch.cpp).
+struct row_claims;
 
 // The column positions 0 to count - 1.
 std::vector<int> column_range(int count);
@@ -160,6 +164,10 @@ class table {
                      size_t first_column);
   // Counts a row whose values append_values has appended to every column.
   void end_row();
+  // Adds every row of `source`, whole rows with this table's types, unless present, as add_row_of
+  // would one at a time, in batches shared between two threads (shared_batch.cpp). False, and
+  // nothing added, when there are too few rows to share.
+  bool add_rows_shared(const table& source);
   // Appends every row of `source`, which has this table's types, without a duplicate test.
   void append_rows(const table& source);
   // Makes this table, which has no rows and no column stores, a view of the rows of the table
@@ -198,6 +206,18 @@ class table {
 
  private:
   enum class insertion { duplicate, as_given, changed, prints_alike };
+  struct cut_batch;
+  // addlines(lines) on two threads, defined in shared_batch.cpp: the same rows, row order, index
+  // and faults. Nothing, and nothing changed, when a row would be stored otherwise than given or
+  // the batch is too small to share.
+  std::optional<std::vector<line_fault>> add_lines_shared(std::span<const std::string_view> lines);
+  void cut_lines(std::span<const std::string_view> lines, size_t from, size_t to, cut_batch& batch,
+                 int half) const;
+  template <class Store>
+  void store_fresh(const row_claims& claims, Store&& store);
+  bool holds_values(uint32_t row, std::span<const std::string_view> values) const;
+  bool convert_as_given(std::span<const std::string_view> values, std::span<int32_t> numbers) const;
+  void store_row(const cut_batch& batch, size_t line);
   insertion insert(std::span<const std::string_view> values, uint64_t hash);
   void note_changes(std::span<const std::string_view> values, size_t position,
                     std::vector<line_fault>& faults) const;

@@ -1,6 +1,8 @@
 // Header lines and rows as text.
 #include "table_printer.h"
 
+#include "thread_pair.h"
+
 namespace relalg {
 
 std::string table::gettabledata() const {
@@ -57,6 +59,34 @@ void print_row(const table& t, int row, std::string& out) {
     if (column > 0) out += ',';
     out += t.getvalue(row, column, digits);
   }
+}
+
+namespace {
+
+// Fewer rows are printed on one thread.
+constexpr size_t k_shared_print_rows = 8192;
+
+void print_lines(const table& t, int first, int end, std::string_view line_end, std::string& out) {
+  for (int row = first; row < end; ++row) {
+    print_row(t, row, out);
+    out += line_end;
+  }
+}
+
+}  // namespace
+
+void print_rows(const table& t, int first, int end, std::string_view line_end, std::string& out,
+                std::string& spare) {
+  if (!worth_two_threads(static_cast<size_t>(end - first), k_shared_print_rows)) {
+    print_lines(t, first, end, line_end, out);
+    return;
+  }
+  const int middle = first + (end - first) / 2;
+  spare.clear();
+  run_both(
+      true, [&] { print_lines(t, middle, end, line_end, spare); },
+      [&] { print_lines(t, first, middle, line_end, out); });
+  out += spare;
 }
 
 }  // namespace relalg

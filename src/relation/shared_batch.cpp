@@ -1,0 +1,216 @@
+// Batches of rows added to a table on two threads: data lines, or the rows of another table. Data
+// lines are cut into values and hashed in two halves; then each thread runs the duplicate test
+// for the rows whose hashes fall in its half of the index, where it alone reads and claims slots;
+// then this thread stores the new rows in order and gives their claimed slots their row numbers.
+// A row found again in its batch is found at the slot its first occurrence claimed, so the rows
+// kept, their order and the index are those of adding the rows one at a time.
+#include <algorithm>
+
+#include "table.h"
+#include "thread_pair.h"
+
+namespace relalg {
+
+// The duplicate test of a batch of rows, by position in the batch.
+struct row_claims {
+  explicit row_claims(size_t count) : hashes(count), tested(count), fresh(count), claimed(count) {}
+
+  std::vector<uint64_t> hashes;
+  std::vector<uint8_t> tested;  // 1 for a row that goes through the test
+  std::vector<uint8_t> fresh;   // 1 for a tested row found neither stored nor earlier in the batch
+  std::vector<size_t> claimed;  // the index slot claimed by a fresh row
+  size_t in_part[2] = {};       // the tested rows by half of the index
+};
+
+namespace {
+
+// Batches of fewer rows are added on one thread.
+constexpr size_t k_shared_rows = 2048;
+// The rows of a table are added this many at a time.
+constexpr int k_table_batch = 16384;
+
+// The test of the tested rows whose hashes fall in half `part` of `index`: same_stored(row, i)
+// tells whether stored row `row` equals row i of the batch, same_earlier(j, i) whether row j of
+// the batch does.
+template <class SameStored, class SameEarlier>
+void claim_part(row_index& index, row_claims& batch, int part, SameStored& same_stored,
+                SameEarlier& same_earlier) {
+  std::vector<uint64_t> hashes;
+  std::vector<uint32_t> positions;
+  for (size_t i = 0; i < batch.hashes.size(); ++i) {
+    if (!batch.tested[i] || row_index::part_of(batch.hashes[i]) != part) continue;
+    hashes.push_back(batch.hashes[i]);
+    positions.push_back(static_cast<uint32_t>(i));
+  }
+  prefetch_ahead(index, hashes, [&](size_t k) {
+    const uint32_t position = positions[k];
+    const auto same = [&](uint32_t row) {
+      if (row & row_index::k_pending) return same_earlier(row & ~row_index::k_pending, position);
+      return same_stored(row, position);
+    };
+    batch.fresh[position] =
+        index.find_or_claim(hashes[k], position, same, batch.claimed[position]) < 0;
+  });
+}
+
+// Marks the fresh rows of the batch and claims their slots, one half of `index` per thread.
+template <class SameStored, class SameEarlier>
+void claim_new_rows(row_index& index, row_claims& batch, SameStored&& same_stored,
+                    SameEarlier&& same_earlier) {
+  index.make_room(batch.in_part);
+  run_both(
+      true, [&] { claim_part(index, batch, 1, same_stored, same_earlier); },
+      [&] { claim_part(index, batch, 0, same_stored, same_earlier); });
+}
+
+}  // namespace
+
+// The lines of a batch cut into values: line i's values are values[i * width ...].
+struct table::cut_batch {
+  explicit cut_batch(size_t lines, size_t width)
+      : values(lines * width), numbers(lines * width), claims(lines) {}
+
+  std::span<const std::string_view> row(size_t line, size_t width) const {
+    return std::span(values).subspan(line * width, width);
+  }
+
+  std::vector<std::string_view> values;
+  std::vector<int32_t> numbers;       // the values of int columns, converted; as values
+  row_claims claims;                  // a line is tested when it has at least width values
+  std::vector<line_fault> faults[2];  // by half of the lines
+  size_t in_part[2][2] = {};          // by half of the lines, the kept lines by half of the index
+  bool as_given[2] = {true, true};    // by half of the lines
+};
+
+std::optional<std::vector<line_fault>> table::add_lines_shared(
+    std::span<const std::string_view> lines) {
+  if (!worth_two_threads(lines.size(), k_shared_rows)) return std::nullopt;
+  const auto width = static_cast<size_t>(getnumofcols());
+  cut_batch batch(lines.size(), width);
+  const size_t middle = lines.size() / 2;
+  run_both(
+      true, [&] { cut_lines(lines, middle, lines.size(), batch, 1); },
+      [&] { cut_lines(lines, 0, middle, batch, 0); });
+  if (!batch.as_given[0] || !batch.as_given[1]) return std::nullopt;
+  index_rows();
+  for (int part = 0; part < 2; ++part) {
+    batch.claims.in_part[part] = batch.in_part[0][part] + batch.in_part[1][part];
+  }
+  claim_new_rows(
+      row_lookup.claims(), batch.claims,
+      [&](uint32_t row, uint32_t line) { return holds_values(row, batch.row(line, width)); },
+      [&](uint32_t earlier, uint32_t line) {
+        const auto values = batch.row(earlier, width);
+        return std::equal(values.begin(), values.end(), batch.row(line, width).begin());
+      });
+  store_fresh(batch.claims, [&](size_t line) { store_row(batch, line); });
+  std::vector<line_fault> faults = std::move(batch.faults[0]);
+  faults.insert(faults.end(), batch.faults[1].begin(), batch.faults[1].end());
+  return faults;
+}
+
+bool table::add_rows_shared(const table& source) {
+  const int count = source.getnumofrows();
+  if (!worth_two_threads(static_cast<size_t>(count), k_shared_rows)) return false;
+  const std::vector<int> columns = column_range(getnumofcols());
+  index_rows();
+  // Fingerprints are kept on first use: taken here, before two threads read them.
+  if (count > 0) source.fingerprint(0);
+  for (int first = 0; first < count; first += k_table_batch) {
+    const int end = std::min(first + k_table_batch, count);
+    row_claims claims(static_cast<size_t>(end - first));
+    for (int row = first; row < end; ++row) {
+      const uint64_t hash = source.fingerprint(row);
+      claims.hashes[row - first] = hash;
+      claims.tested[row - first] = 1;
+      ++claims.in_part[row_index::part_of(hash)];
+    }
+    claim_new_rows(
+        row_lookup.claims(), claims,
+        [&](uint32_t row, uint32_t i) {
+          return same_forms(static_cast<int>(row), source, first + static_cast<int>(i), columns);
+        },
+        [&](uint32_t earlier, uint32_t i) {
+          return source.same_forms(first + static_cast<int>(earlier), source,
+                                   first + static_cast<int>(i), columns);
+        });
+    store_fresh(claims, [&](size_t i) {
+      append_values(source, first + static_cast<int>(i), columns, 0);
+      end_row();
+    });
+  }
+  return true;
+}
+
+// Stores the fresh rows of a batch in order with store(i), giving each its claimed slot.
+template <class Store>
+void table::store_fresh(const row_claims& claims, Store&& store) {
+  row_index& index = row_lookup.claims();
+  try {
+    for (size_t i = 0; i < claims.fresh.size(); ++i) {
+      if (!claims.fresh[i]) continue;
+      store(i);
+      index.set_row(claims.claimed[i], static_cast<uint32_t>(rows - 1));
+    }
+  } catch (...) {
+    // Slots claimed for rows not stored would name rows of the batch: build the index anew.
+    row_lookup.forget();
+    throw;
+  }
+}
+
+// Cuts lines `from` to `to` of the batch into values and hashes them, as addlines does.
+void table::cut_lines(std::span<const std::string_view> lines, size_t from, size_t to,
+                      cut_batch& batch, int half) const {
+  const auto width = static_cast<size_t>(getnumofcols());
+  std::vector<std::string_view> pieces;
+  for (size_t line = from; line < to; ++line) {
+    split_values(lines[line], pieces);
+    if (pieces.size() != width) {
+      const bool short_row = pieces.size() < width;
+      batch.faults[half].push_back(
+          {line, short_row ? line_fault::what::too_few_values : line_fault::what::extra_values});
+      if (short_row) continue;
+    }
+    std::copy_n(pieces.begin(), width, batch.values.begin() + static_cast<ptrdiff_t>(line * width));
+    const std::span<const std::string_view> values = batch.row(line, width);
+    const std::span<int32_t> numbers = std::span(batch.numbers).subspan(line * width, width);
+    batch.as_given[half] = batch.as_given[half] && convert_as_given(values, numbers);
+    const uint64_t hash = hash_of(values, width);
+    batch.claims.hashes[line] = hash;
+    batch.claims.tested[line] = 1;
+    ++batch.in_part[half][row_index::part_of(hash)];
+  }
+}
+
+// Converts the values of int columns into `numbers`; true when every value would be stored as
+// given: ints in their canonical form, texts within their widths.
+bool table::convert_as_given(std::span<const std::string_view> values,
+                             std::span<int32_t> numbers) const {
+  bool as_given = true;
+  for (size_t column = 0; column < cols.size(); ++column) {
+    if (cols[column].intvector) {
+      bool canonical = false;
+      numbers[column] = text_to_int(values[column], canonical);
+      as_given = as_given && canonical;
+    } else {
+      as_given = as_given && !is_cut(static_cast<int>(column), values[column]);
+    }
+  }
+  return as_given;
+}
+
+// Appends the row of line `line`, whose values are all stored as given.
+void table::store_row(const cut_batch& batch, size_t line) {
+  const size_t first = line * cols.size();
+  for (size_t column = 0; column < cols.size(); ++column) {
+    if (cols[column].intvector) {
+      cols[column].intvector->push_back(batch.numbers[first + column]);
+    } else {
+      push_text(column, batch.values[first + column]);
+    }
+  }
+  end_row();
+}
+
+}  // namespace relalg
