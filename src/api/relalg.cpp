@@ -31,7 +31,7 @@ loaded_tables::loaded_tables(std::string_view input, std::string input_name)
       name(std::move(input_name)),
       tables(std::make_unique<Database>()),
       reader(std::make_unique<input_reader>(*tables, load_log)) {
-  reader->read(text, nullptr);
+  reader->read(text);
 }
 
 loaded_tables::~loaded_tables() = default;

@@ -1,14 +1,16 @@
-// The helper thread and the thread count setting.
+// The helper thread, its queue of work, and the thread count setting.
 #include "thread_pair.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <string_view>
+#include <utility>
 
 #ifndef RELALG_ONE_THREAD
 #include <sched.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #endif
@@ -16,6 +18,13 @@
 #include "number.h"
 
 namespace relalg {
+
+// One piece of work on its way through the helper thread.
+struct helper_work::state {
+  std::function<void()> work;
+  bool done = false;
+  std::exception_ptr failure;
+};
 
 namespace {
 
@@ -27,13 +36,13 @@ int available_cores() {
   return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
-// One thread that runs the tasks handed to it, one at a time, until the process ends.
+// One thread that runs the work handed to it, in order, until the process ends.
 class helper_thread {
  public:
   helper_thread() : worker([this] { serve(); }) {}
   ~helper_thread() {
     {
-      const std::lock_guard<std::mutex> lock(state);
+      const std::lock_guard<std::mutex> lock(guard);
       stopping = true;
     }
     changed.notify_all();
@@ -42,50 +51,46 @@ class helper_thread {
   helper_thread(const helper_thread&) = delete;
   helper_thread& operator=(const helper_thread&) = delete;
 
-  // Taken by the caller that uses the helper, so that two callers never hand it tasks at once.
-  std::mutex& use() { return in_use; }
+  bool is_this_thread() const { return std::this_thread::get_id() == worker.get_id(); }
 
-  void start(const std::function<void()>& work) {
+  void start(helper_work::state& work) {
     {
-      const std::lock_guard<std::mutex> lock(state);
-      task = &work;
-      failure = nullptr;
+      const std::lock_guard<std::mutex> lock(guard);
+      queue.push_back(&work);
     }
     changed.notify_all();
   }
 
-  // Waits for the task given to start() to end; returns its exception, if it threw.
-  std::exception_ptr finish() {
-    std::unique_lock<std::mutex> lock(state);
-    changed.wait(lock, [&] { return task == nullptr; });
-    return failure;
+  void finish(helper_work::state& work) {
+    std::unique_lock<std::mutex> lock(guard);
+    changed.wait(lock, [&] { return work.done; });
   }
 
  private:
   void serve() {
-    std::unique_lock<std::mutex> lock(state);
+    std::unique_lock<std::mutex> lock(guard);
     for (;;) {
-      changed.wait(lock, [&] { return task != nullptr || stopping; });
-      if (task == nullptr) return;
+      changed.wait(lock, [&] { return !queue.empty() || stopping; });
+      if (queue.empty()) return;
+      helper_work::state& work = *queue.front();
+      queue.pop_front();
       lock.unlock();
-      std::exception_ptr thrown;
+      std::exception_ptr failure;
       try {
-        (*task)();
+        work.work();
       } catch (...) {
-        thrown = std::current_exception();
+        failure = std::current_exception();
       }
       lock.lock();
-      failure = thrown;
-      task = nullptr;
+      work.failure = failure;
+      work.done = true;
       changed.notify_all();
     }
   }
 
-  std::mutex in_use;
-  std::mutex state;  // guards task, failure and stopping
+  std::mutex guard;  // guards the queue, stopping, and the state of the work handed over
   std::condition_variable changed;
-  const std::function<void()>* task = nullptr;
-  std::exception_ptr failure;
+  std::deque<helper_work::state*> queue;
   bool stopping = false;
   std::thread worker;  // last, so that it starts once the rest is made
 };
@@ -96,8 +101,6 @@ helper_thread& helper() {
   return the_helper;
 }
 
-#endif
-
 // RELALG_THREADS as a thread count, or 0 when it is unset or not a whole number from 1 up.
 int thread_setting() {
   const char* text = std::getenv("RELALG_THREADS");
@@ -106,6 +109,8 @@ int thread_setting() {
   if (!is_whole_number(setting) || setting[0] == '+' || setting[0] == '-') return 0;
   return std::max(0, text_to_int(setting));
 }
+
+#endif
 
 }  // namespace
 
@@ -125,29 +130,47 @@ bool worth_two_threads(size_t items, size_t least) {
   return items >= least && allowed_threads() >= 2;
 }
 
-void run_both(bool together, const std::function<void()>& first,
-              const std::function<void()>& second) {
+helper_work::helper_work(bool on_helper, std::function<void()> work) {
 #ifndef RELALG_ONE_THREAD
-  if (together) {
-    helper_thread& other = helper();
-    std::unique_lock<std::mutex> using_helper(other.use(), std::try_to_lock);
-    if (using_helper.owns_lock()) {
-      other.start(first);
-      std::exception_ptr thrown;
-      try {
-        second();
-      } catch (...) {
-        thrown = std::current_exception();
-      }
-      if (const std::exception_ptr failed = other.finish()) std::rethrow_exception(failed);
-      if (thrown) std::rethrow_exception(thrown);
-      return;
-    }
+  // Work handed over by the helper itself would wait for itself.
+  if (on_helper && !helper().is_this_thread()) {
+    shared = std::make_unique<state>();
+    shared->work = std::move(work);
+    helper().start(*shared);
+    return;
   }
 #endif
-  (void)together;
-  first();
-  second();
+  (void)on_helper;
+  work();
+}
+
+helper_work::~helper_work() {
+  try {
+    wait();
+  } catch (...) {
+    // Dropped: the caller is leaving by an exception of its own.
+  }
+}
+
+void helper_work::wait() {
+#ifndef RELALG_ONE_THREAD
+  if (shared == nullptr) return;
+  helper().finish(*shared);
+  const std::exception_ptr failure = std::exchange(shared, nullptr)->failure;
+  if (failure) std::rethrow_exception(failure);
+#endif
+}
+
+void run_both(bool together, const std::function<void()>& first,
+              const std::function<void()>& second) {
+  helper_work first_part(together, first);
+  try {
+    second();
+  } catch (...) {
+    first_part.wait();
+    throw;
+  }
+  first_part.wait();
 }
 
 }  // namespace relalg

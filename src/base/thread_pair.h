@@ -1,9 +1,12 @@
 // Work shared between the calling thread and one helper thread, for the large loops of a run: how
-// many threads a run may use (RELALG_THREADS), and running two parts of a job at once.
+// many threads a run may use (RELALG_THREADS), work handed to the helper, and running two parts of
+// a job at once.
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <memory>
 
 namespace relalg {
 
@@ -15,10 +18,30 @@ int allowed_threads();
 // smaller than that costs less than handing half of it to the helper thread.
 bool worth_two_threads(size_t items, size_t least);
 
-// Runs first() and second() and returns when both are done. With `together`, first() runs on the
-// helper thread (started on first use and kept for the rest of the process) while second() runs on
-// this one; otherwise, or while the helper serves another caller, first() then second() on this
-// thread. An exception from either is thrown again here, first()'s when both throw.
+// Work run on the helper thread (started on first use and kept for the rest of the process) while
+// the caller goes on, or, without `on_helper`, at once on this thread. The helper runs the work
+// handed to it in the order given.
+class helper_work {
+ public:
+  helper_work(bool on_helper, std::function<void()> work);
+  // Waits for the work, dropping what it threw: call wait() to see that.
+  ~helper_work();
+  helper_work(const helper_work&) = delete;
+  helper_work& operator=(const helper_work&) = delete;
+
+  // Waits for the work to end; throws again what it threw. Throws at once, without `on_helper`,
+  // from the constructor.
+  void wait();
+
+  struct state;
+
+ private:
+  std::unique_ptr<state> shared;  // null once waited for, or when the work ran at once
+};
+
+// Runs first() and second() and returns when both are done: with `together`, first() on the
+// helper thread while second() runs on this one; otherwise first() then second() on this thread.
+// An exception from either is thrown again here, first()'s when both throw.
 void run_both(bool together, const std::function<void()>& first,
               const std::function<void()>& second);
 

@@ -49,9 +49,23 @@ std::pair<size_t, size_t> block_size(std::string_view text) {
 
 input_reader::input_reader(Database& tables, diagnostic_log& log) : tables(tables), log(log) {}
 
-// Sorts the lines into the query, header lines and data lines, echoing each; returns the number
-// of blank lines at the end of the input.
-int input_reader::read(std::string_view input, output_buffer* echo) {
+void echo_input(std::string_view input, output_buffer& echo) {
+  std::string& out = echo.pending();
+  size_t start = 0;
+  for (size_t feed = input.find('\n'); feed != k_npos; feed = input.find('\n', start)) {
+    const bool has_return = feed > start && input[feed - 1] == '\r';
+    out.append(input.data() + start, feed - start - (has_return ? 1 : 0));
+    out += k_line_end;
+    echo.flush_if_full();
+    start = feed + 1;
+  }
+  out.append(input.substr(start));
+  echo.flush_if_full();
+}
+
+// Sorts the lines into the query, header lines and data lines; returns the number of blank lines
+// at the end of the input.
+int input_reader::read(std::string_view input) {
   check_query_place(input);
   block current = block::none;
   int first_blank = 0;  // the first of the blank lines just read; 0 after a non-blank line
@@ -63,12 +77,7 @@ int input_reader::read(std::string_view input, output_buffer* echo) {
     if (number == 1) {
       query_line = line;
       check_query_line(line);
-      if (echo != nullptr) echo->put(line);
       continue;
-    }
-    if (echo != nullptr) {
-      echo->put(k_line_end);
-      echo->put(line);
     }
     const int line_number = static_cast<int>(number);
     if (line.empty()) {
@@ -138,7 +147,7 @@ void input_reader::add_batch(row_batch& rows) {
   try {
     if (!table_is_full) faults = tables.addlines(rows.lines);
   } catch (const table_full& full) {
-    // The rows from this batch on are not stored; the lines are still echoed.
+    // The rows from this batch on are not stored; the lines are echoed all the same.
     table_is_full = true;
     log.error({table_full_message(full), rows.first_line});
   }

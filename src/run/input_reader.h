@@ -13,6 +13,10 @@
 
 namespace relalg {
 
+// Writes every line of `input` to `echo`, with CR LF between lines and none after the last: the
+// input with a CR put before each LF that has none.
+void echo_input(std::string_view input, output_buffer& echo);
+
 class input_reader {
  public:
   // A reader that registers the input tables in `tables` and logs to `log`.
@@ -20,9 +24,8 @@ class input_reader {
   input_reader(const input_reader&) = delete;
   input_reader& operator=(const input_reader&) = delete;
 
-  // Reads the whole of `input`; when `echo` is given, writes every line to it, with CR LF between
-  // lines and none after the last. Returns the number of blank lines at the end of the input.
-  int read(std::string_view input, output_buffer* echo);
+  // Reads the whole of `input`. Returns the number of blank lines at the end of the input.
+  int read(std::string_view input);
 
   // The first line of the input, without its line end.
   std::string_view query() const { return query_line; }

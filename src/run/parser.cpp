@@ -4,12 +4,15 @@
 
 #include "query_run.h"
 #include "table_printer.h"
+#include "thread_pair.h"
 
 namespace relalg {
 
 namespace {
 
 constexpr std::string_view k_line_end = "\r\n";
+// A smaller input is echoed before it is read, on one thread.
+constexpr size_t k_shared_echo_bytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -18,7 +21,11 @@ Parser::Parser(std::string_view input, std::ostream& out, std::string input_name
     : input_name(std::move(input_name)), reader(*this, log) {
   set_observer(watcher);
   output_buffer output(out);
-  const int trailing_blanks = reader.read(input, &output);
+  // The echo only writes the output file, which nothing else touches until the input is read.
+  helper_work echo(worth_two_threads(input.size(), k_shared_echo_bytes),
+                   [&] { echo_input(input, output); });
+  const int trailing_blanks = reader.read(input);
+  echo.wait();
   expression = reader.query();
   evaluation.emplace(*this, expression, log, reader.rows_like_headers());
   if (watcher != nullptr) watcher->input_done();
