@@ -1,17 +1,19 @@
 // Where the time of a run goes: reads a workload's input file and runs the evaluator on it in
-// this process, timing each phase, and prints one line of seconds:
+// this process on one thread, timing each phase, and prints one line of seconds:
 //   read echo split duplicates evaluation printing
 // "echo" (the input's lines written with CR LF through the output buffer, to nowhere) and
 // "split" (data lines cut into values, ints converted) are timed on their own over the same
 // lines; "duplicates" is the rest of building the tables: the duplicate test and storing.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "input_file.h"
+#include "input_reader.h"
 #include "output_buffer.h"
 #include "parser.h"
 
@@ -58,13 +60,10 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-double echo_time(const std::vector<std::string_view>& lines, std::ostream& nowhere) {
+double echo_time(std::string_view input, std::ostream& nowhere) {
   const auto start = clock_type::now();
   output_buffer echo(nowhere);
-  for (std::string_view line : lines) {
-    echo.put(line);
-    echo.put("\r\n");
-  }
+  echo_input(input, echo);
   echo.flush();
   return seconds_since(start);
 }
@@ -88,6 +87,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: phases INPUT\n");
     return 1;
   }
+  // The phases of a run on one thread, which do not overlap.
+  setenv("RELALG_THREADS", "1", 1);
   const auto start = clock_type::now();
   file_bytes input;
   if (read_file(argv[1], input) != 0) return 2;
@@ -95,7 +96,7 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string_view> lines = lines_of(input.text());
   null_buffer nothing;
   std::ostream discarded(&nothing);
-  const double echo = echo_time(lines, discarded);
+  const double echo = echo_time(input.text(), discarded);
   const double split = split_time(lines);
 
   phase_clock clock;

@@ -1,9 +1,9 @@
 // Batches of rows added to a table on two threads: data lines, or the rows of another table. Data
 // lines are cut into values and hashed in two halves; then each thread runs the duplicate test
 // for the rows whose hashes fall in its half of the index, where it alone reads and claims slots;
-// then this thread stores the new rows in order and gives their claimed slots their row numbers.
-// A row found again in its batch is found at the slot its first occurrence claimed, so the rows
-// kept, their order and the index are those of adding the rows one at a time.
+// then the calling thread stores the new rows in order and gives their claimed slots their row
+// numbers. A row found again in its batch is found at the slot its first occurrence claimed, so the
+// rows kept, their order and the index are those of adding the rows one at a time.
 #include <algorithm>
 
 #include "table.h"
