@@ -163,6 +163,7 @@ def web_startup(timer, web):
 
 
 def main():
+    global RUNS
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
     parser.add_argument('--n', type=int, default=1000000)
@@ -174,7 +175,10 @@ def main():
     parser.add_argument('--check-only', action='store_true',
                         help='only the relalg-check section')
     parser.add_argument('--web', help='the WebAssembly relalg (build-web/relalg.js) to time too')
+    parser.add_argument('--runs', type=int, default=RUNS, help='runs of each program (the best '
+                        'counts; default %d)' % RUNS)
     options = parser.parse_args()
+    RUNS = options.runs
     if options.check_only:
         check_section(os.path.abspath(options.relalg))
         return

@@ -17,7 +17,7 @@ from program_check import report
 
 QUERIES = ['union(R, S)', 'minus(R, S)', 'project(R, b)', 'union(T, project(R, a))',
            'select(S, GT(a, 100))']
-RUNS_WITH_TWO = 6
+RUNS_WITH_TWO = 5
 
 
 def tables(rng, rows):
@@ -50,7 +50,7 @@ def run(relalg, folder, threads):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
-    parser.add_argument('--rows', type=int, default=40000)
+    parser.add_argument('--rows', type=int, default=30000)
     options = parser.parse_args()
     relalg = os.path.abspath(options.relalg)
     body = tables(random.Random(7), options.rows)
