@@ -29,7 +29,8 @@ class run_observer {
   // The current call ended: it evaluated to table `index`, or to a reference still to be resolved
   // (-1).
   virtual void call_ended(int index) = 0;
-  // The current call ended with a fault.
+  // The current call ended with a fault. It is told as the evaluation unwinds, from a
+  // destructor: it must not throw.
   virtual void call_failed() = 0;
   // The input file has been read, echoed and made into tables.
   virtual void input_done() {}

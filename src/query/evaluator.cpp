@@ -18,7 +18,7 @@ namespace relalg {
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
-[[noreturn, gnu::noinline]] void too_deep(int column) {
+[[noreturn]] void too_deep(int column) {
   throw query_error(
       {"the query nests deeper than " + std::to_string(evaluator::k_max_depth) + " calls", 1,
        column});
@@ -37,6 +37,20 @@ class nesting {
 
  private:
   int& depth;
+};
+
+// Tells `observer` that the current call failed, unless it ended first. A failure below a nested
+// call ends it without a handler (nested_call.h): the notice goes out as its frame is destroyed.
+struct failure_notice {
+  explicit failure_notice(run_observer& observer) : observer(observer) {}
+  failure_notice(const failure_notice&) = delete;
+  failure_notice& operator=(const failure_notice&) = delete;
+  ~failure_notice() {
+    if (!ended) observer.call_failed();
+  }
+
+  run_observer& observer;
+  bool ended = false;
 };
 
 // What an unknown function or condition name most likely should have been, as "; ..." or "".
@@ -92,27 +106,26 @@ std::optional<operand_fault> set_operation_fault(set_operation operation, const 
 
 }  // namespace
 
-result_reference evaluator::parse(std::string_view text) {
+nested_call<result_reference> evaluator::evaluate(std::string_view text) {
   const size_t open = text.find('(');
-  if (open == k_npos) return {-1, text};
+  if (open == k_npos) co_return result_reference{-1, text};
   const call c = split_call(text, open);
   const nesting level(depth, column_of(c.name));
   check_call_end(c);
-  return observed(c, [&] { return function_call(c); });
+  co_return co_await observed(c, [this, c] { return function_call(c); });
 }
 
-// The arm of a table function, chosen by its name.
-result_reference evaluator::function_call(call c) {
-  // One comparison in a loop: each comparison written out would take stack on every level.
+// The arm of a table function, chosen by its name; it starts when awaited.
+nested_call<result_reference> evaluator::function_call(call c) {
   static constexpr std::pair<std::string_view, set_operation> k_set_operations[] = {
       {"union", &Database::unionf}, {"minus", &Database::minus}, {"product", &Database::product}};
   for (const auto& [name, operation] : k_set_operations) {
     if (c.name == name) return combine(c, operation);
   }
-  static constexpr std::pair<std::string_view, result_reference (evaluator::*)(call)> k_arms[] = {
-      {"project", &evaluator::project_arm},
-      {"rename", &evaluator::rename_arm},
-      {"select", &evaluator::select_arm}};
+  static constexpr std::pair<std::string_view, nested_call<result_reference> (evaluator::*)(call)>
+      k_arms[] = {{"project", &evaluator::project_arm},
+                  {"rename", &evaluator::rename_arm},
+                  {"select", &evaluator::select_arm}};
   for (const auto& [name, arm] : k_arms) {
     if (c.name == name) return (this->*arm)(c);
   }
@@ -177,25 +190,26 @@ const table* evaluator::getresult() {
   return resolve(parse(expression), whole, -1);
 }
 
-result_reference evaluator::parseexpression(const table* source, std::string_view condition) {
+nested_call<result_reference> evaluator::evaluate_condition(const table* source,
+                                                            std::string_view condition) {
   const size_t open = condition.find('(');
-  if (open == k_npos) return {-1, condition};
+  if (open == k_npos) co_return result_reference{-1, condition};
   const call c = split_call(condition, open);
   const nesting level(depth, column_of(c.name));
   check_call_end(c);
-  return observed(c, [&] { return condition_call(c, source); });
+  co_return co_await observed(c, [this, c, source] { return condition_call(c, source); });
 }
 
-// The arm of a condition keyword, chosen by its name, over `source`.
-result_reference evaluator::condition_call(call c, const table* source) {
-  // One comparison in a loop: each comparison written out would take stack on every level.
+// The arm of a condition keyword, chosen by its name, over `source`; it starts when awaited.
+nested_call<result_reference> evaluator::condition_call(call c, const table* source) {
   static constexpr std::pair<std::string_view, filter> k_comparisons[] = {
       {"EQ", &Database::eq},   {"NEQ", &Database::neq}, {"LT", &Database::lt},
       {"LTE", &Database::lte}, {"GT", &Database::gt},   {"GTE", &Database::gte}};
   for (const auto& [name, kept] : k_comparisons) {
     if (c.name == name) return compare(c, source, kept);
   }
-  static constexpr std::pair<std::string_view, result_reference (evaluator::*)(call, const table*)>
+  static constexpr std::pair<std::string_view,
+                             nested_call<result_reference> (evaluator::*)(call, const table*)>
       k_arms[] = {
           {"AND", &evaluator::and_arm}, {"OR", &evaluator::or_arm}, {"NOT", &evaluator::not_arm}};
   for (const auto& [name, arm] : k_arms) {
@@ -205,19 +219,19 @@ result_reference evaluator::condition_call(call c, const table* source) {
 }
 
 // AND: its first condition is evaluated first.
-result_reference evaluator::and_arm(call c, const table* source) {
+nested_call<result_reference> evaluator::and_arm(call c, const table* source) {
   check_unread(c, 2);
-  const table* first = condition_param(c, source, 0);
-  const table* second = condition_param(c, source, 1);
-  return intersect(c, first, second);
+  const table* first = co_await condition_param(c, source, 0);
+  const table* second = co_await condition_param(c, source, 1);
+  co_return intersect(c, first, second);
 }
 
 // OR: its second condition is evaluated first.
-result_reference evaluator::or_arm(call c, const table* source) {
+nested_call<result_reference> evaluator::or_arm(call c, const table* source) {
   check_unread(c, 2);
-  const table* second = condition_param(c, source, 1);
-  const table* first = condition_param(c, source, 0);
-  return united(c, first, second);
+  const table* second = co_await condition_param(c, source, 1);
+  const table* first = co_await condition_param(c, source, 0);
+  co_return united(c, first, second);
 }
 
 result_reference evaluator::united(call c, const table* first, const table* second) {
@@ -225,9 +239,9 @@ result_reference evaluator::united(call c, const table* first, const table* seco
 }
 
 // NOT: the rows of `source` that its condition does not keep.
-result_reference evaluator::not_arm(call c, const table* source) {
+nested_call<result_reference> evaluator::not_arm(call c, const table* source) {
   check_unread(c, 1);
-  return excluded(c, source, condition_param(c, source, 0));
+  co_return excluded(c, source, co_await condition_param(c, source, 0));
 }
 
 result_reference evaluator::excluded(call c, const table* source, const table* rows) {
@@ -248,11 +262,11 @@ evaluator::call evaluator::split_call(std::string_view text, size_t open) {
 }
 
 // union, minus and product: parameter 1 is evaluated before parameter 0.
-result_reference evaluator::combine(call c, set_operation operation) {
+nested_call<result_reference> evaluator::combine(call c, set_operation operation) {
   check_unread(c, 2);
-  const table* second = table_param(c, 1);
-  const table* first = table_param(c, 0);
-  return combined(c, operation, first, second);
+  const table* second = co_await table_param(c, 1);
+  const table* first = co_await table_param(c, 0);
+  co_return combined(c, operation, first, second);
 }
 
 result_reference evaluator::combined(call c, set_operation operation, const table* first,
@@ -270,12 +284,13 @@ result_reference evaluator::combined(call c, set_operation operation, const tabl
 }
 
 // project(A, a1, a2, ...): the names are read before A is evaluated.
-result_reference evaluator::project_arm(call c) {
+nested_call<result_reference> evaluator::project_arm(call c) {
   param_cursor params(c.args, parens);
   const std::string_view source_text = params.next();
   const std::vector<std::string_view> names = read_names(params, c);
   check_unread_after(params, "project's list of names ends at its first empty parameter");
-  return projected(c, source_text, resolve(parse(source_text), c, 0, source_text), names);
+  const table* source = resolve(co_await evaluate(source_text), c, 0, source_text);
+  co_return projected(c, source_text, source, names);
 }
 
 result_reference evaluator::projected(call c, std::string_view source_text, const table* source,
@@ -294,7 +309,7 @@ result_reference evaluator::projected(call c, std::string_view source_text, cons
 }
 
 // rename(A, N(m1, m2, ...)): the new names are read before A is evaluated.
-result_reference evaluator::rename_arm(call c) {
+nested_call<result_reference> evaluator::rename_arm(call c) {
   param_cursor params(c.args, parens);
   const std::string_view source_text = params.next();
   const std::string_view target = params.next();
@@ -303,8 +318,8 @@ result_reference evaluator::rename_arm(call c) {
   const size_t open = target.find('(');
   if (open == k_npos) rename_without_list(target);
   const std::vector<std::string_view> names = new_names(target, open, c);
-  return renamed(c, target.substr(0, open), source_text,
-                 resolve(parse(source_text), c, 0, source_text), names);
+  const table* source = resolve(co_await evaluate(source_text), c, 0, source_text);
+  co_return renamed(c, target.substr(0, open), source_text, source, names);
 }
 
 void evaluator::rename_without_list(std::string_view target) const {
@@ -345,22 +360,23 @@ result_reference evaluator::renamed(call c, std::string_view name, std::string_v
 }
 
 // select(A, condition): A is evaluated first, then the condition against A's table.
-result_reference evaluator::select_arm(call c) {
+nested_call<result_reference> evaluator::select_arm(call c) {
   check_unread(c, 2);
   const std::string_view condition = getparam(c.args, 1);
-  const table* source = table_param(c, 0);
+  const table* source = co_await table_param(c, 0);
   // An empty condition names a table by the empty name: resolve it here, where its place in
   // select is known.
   if (condition.empty()) {
-    condition_param(c, source, 1);
-    return {tables.gettableindex(""), {}};
+    co_await condition_param(c, source, 1);
+    co_return result_reference{tables.gettableindex(""), {}};
   }
-  const result_reference kept = parseexpression(source, condition);
+  const result_reference kept = co_await evaluate_condition(source, condition);
   if (kept.index >= 0) registered(kept.index, c);
-  return kept;
+  co_return kept;
 }
 
-result_reference evaluator::compare(call c, const table* source, filter kept) {
+// A comparison nests no call; it is a nested call to stand beside AND, OR and NOT.
+nested_call<result_reference> evaluator::compare(call c, const table* source, filter kept) {
   check_unread(c, 2);
   const std::string_view left = getparam(c.args, 0);
   const std::string_view right = getparam(c.args, 1);
@@ -380,7 +396,7 @@ result_reference evaluator::compare(call c, const table* source, filter kept) {
   for (query_warning& found : comparison_result_warnings(c.name, *source, left, right, rows)) {
     warn(std::move(found));
   }
-  return rows_kept;
+  co_return rows_kept;
 }
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
@@ -441,31 +457,36 @@ void evaluator::filled_up(call c, const table_full& full) const {
   throw query_error({table_full_message(full), 1, column_of(c.name)});
 }
 
-// Runs `evaluation`, the arm of call `c`, and tells the observer where it starts and how it ends.
-template <class Evaluation>
-result_reference evaluator::observed(call c, Evaluation evaluation) {
-  if (observer == nullptr) return evaluation();
+// The nested call that `arm` gives, the arm of call `c`, watched when there is an observer.
+template <class Arm>
+nested_call<result_reference> evaluator::observed(call c, Arm arm) {
+  if (observer == nullptr) return arm();
+  return watched(c, std::move(arm));
+}
+
+// Runs the nested call that `arm` gives, and tells the observer where it starts and how it ends.
+template <class Arm>
+nested_call<result_reference> evaluator::watched(call c, Arm arm) {
   observer->call_started(c.name, call_text(c), column_of(c.name));
-  try {
-    const result_reference result = evaluation();
-    observer->call_ended(result.index);
-    return result;
-  } catch (...) {
-    observer->call_failed();
-    throw;
-  }
+  failure_notice notice(*observer);
+  const result_reference result = co_await arm();
+  observer->call_ended(result.index);
+  notice.ended = true;
+  co_return result;
 }
 
 // Parameter k of call `c`, a table expression, evaluated and resolved to its table.
-const table* evaluator::table_param(call c, int k) {
+nested_then<result_reference, evaluator::resolution> evaluator::table_param(call c, int k) {
   const std::string_view text = getparam(c.args, k);
-  return resolve(parse(text), c, k, text);
+  return {evaluate(text), {*this, c, k, text}};
 }
 
 // Parameter k of condition call `c`, evaluated as a condition on `source` and resolved.
-const table* evaluator::condition_param(call c, const table* source, int k) {
+nested_then<result_reference, evaluator::resolution> evaluator::condition_param(call c,
+                                                                                const table* source,
+                                                                                int k) {
   const std::string_view text = getparam(c.args, k);
-  return resolve(parseexpression(source, text), c, k, text);
+  return {evaluate_condition(source, text), {*this, c, k, text}};
 }
 
 table* evaluator::resolve(result_reference ref, call context, int k, std::string_view written) {

@@ -13,6 +13,7 @@
 
 #include "database.h"
 #include "diagnostic.h"
+#include "nested_call.h"
 #include "operand_faults.h"
 #include "paren_table.h"
 #include "query_checks.h"
@@ -52,11 +53,10 @@ class evaluator {
   // A comparison: the rows of a table for which it holds between two operands.
   using filter = int (Database::*)(const table*, std::string_view, std::string_view);
 
-  // The deepest nesting of calls (table functions and conditions) that a query may have. A level
-  // takes at most about 500 bytes of stack in a Release build, 1.6 KB in a Debug build with
-  // sanitizers and 2.2 KB in a Release build with sanitizers (select, the largest):
-  // k_deep_stack_bytes (64 MiB) holds the deepest query with room to spare in each, as
-  // tests/run/stack_depth_test.cpp checks in the build at hand.
+  // The deepest nesting of calls (table functions and conditions) that a query may have. The
+  // evaluation of a level takes no machine stack, only a few hundred bytes of heap for the frames
+  // of its calls (nested_call), so the bound is the one queries are promised, not the stack's:
+  // tests/run/stack_depth_test.cpp checks that the stack stays flat however deep the query nests.
   static constexpr int k_max_depth = 20000;
 
   // An evaluator of `query` over `tables`, where it registers derived tables; warnings go to
@@ -71,10 +71,12 @@ class evaluator {
   const table* getresult();
   // Evaluates a query text. A leaf comes back unchanged; a call gives the index of the table its
   // operator registered. Throws query_error for a fault in the query.
-  result_reference parse(std::string_view text);
+  result_reference parse(std::string_view text) { return finish(evaluate(text)); }
   // Evaluates a condition of select against `source`. A leaf comes back unchanged; a call gives
   // the index of the table of the rows it keeps. Throws query_error for a fault.
-  result_reference parseexpression(const table* source, std::string_view condition);
+  result_reference parseexpression(const table* source, std::string_view condition) {
+    return finish(evaluate_condition(source, condition));
+  }
   // Parameter k (from 0) of an argument text, trimmed: "" once the list has ended at its ")",
   // and "Syntax error :D" when the text ends before parameter k does.
   std::string_view getparam(std::string_view args, int k) const;
@@ -89,47 +91,58 @@ class evaluator {
   };
 
   static call split_call(std::string_view text, size_t open);
-  result_reference function_call(call c);
-  result_reference condition_call(call c, const table* source);
-  template <class Evaluation>
-  result_reference observed(call c, Evaluation evaluation);
+  // What parse() and parseexpression() do, as nested calls: every call of the query that
+  // recurses is one, so that the evaluation takes the same machine stack at any depth.
+  nested_call<result_reference> evaluate(std::string_view text);
+  nested_call<result_reference> evaluate_condition(const table* source, std::string_view condition);
+  nested_call<result_reference> function_call(call c);
+  nested_call<result_reference> condition_call(call c, const table* source);
+  template <class Arm>
+  nested_call<result_reference> observed(call c, Arm arm);
+  template <class Arm>
+  nested_call<result_reference> watched(call c, Arm arm);
   template <class Operation>
   result_reference at_call(call c, std::initializer_list<const table*> operands,
                            std::optional<operand_fault> fault, Operation operation);
   std::vector<std::string_view> read_names(param_cursor& params, call c) const;
   std::vector<std::string_view> new_names(std::string_view target, size_t open, call c);
 
-  // Each level of nesting keeps on the stack only what it holds while its operands are evaluated,
-  // which sanitizer builds pad with red zones (see k_max_depth): every arm has a frame of its own,
-  // and so have the work after the operands are evaluated and the faults thrown. None is inlined.
-  [[gnu::noinline]] result_reference combine(call c, set_operation operation);
-  [[gnu::noinline]] result_reference project_arm(call c);
-  [[gnu::noinline]] result_reference rename_arm(call c);
-  [[gnu::noinline]] result_reference select_arm(call c);
-  [[gnu::noinline]] result_reference compare(call c, const table* source, filter kept);
-  [[gnu::noinline]] result_reference and_arm(call c, const table* source);
-  [[gnu::noinline]] result_reference or_arm(call c, const table* source);
-  [[gnu::noinline]] result_reference not_arm(call c, const table* source);
-  [[gnu::noinline]] result_reference combined(call c, set_operation operation, const table* first,
-                                              const table* second);
-  [[gnu::noinline]] result_reference projected(call c, std::string_view source_text,
-                                               const table* source,
-                                               const std::vector<std::string_view>& names);
-  [[gnu::noinline]] result_reference renamed(call c, std::string_view name,
-                                             std::string_view source_text, const table* source,
-                                             const std::vector<std::string_view>& names);
-  [[gnu::noinline]] result_reference intersect(call c, const table* first, const table* second);
-  [[gnu::noinline]] result_reference united(call c, const table* first, const table* second);
-  [[gnu::noinline]] result_reference excluded(call c, const table* source, const table* rows);
-  [[noreturn, gnu::noinline]] void unknown_function(call c) const;
-  [[noreturn, gnu::noinline]] void unknown_condition(call c) const;
-  [[noreturn, gnu::noinline]] void rename_without_list(std::string_view target) const;
-  [[noreturn, gnu::noinline]] void fail_unclosed(call c) const;
-  [[noreturn, gnu::noinline]] void cannot_run(call c, const operand_fault& fault) const;
-  [[noreturn, gnu::noinline]] void filled_up(call c, const table_full& full) const;
+  nested_call<result_reference> combine(call c, set_operation operation);
+  nested_call<result_reference> project_arm(call c);
+  nested_call<result_reference> rename_arm(call c);
+  nested_call<result_reference> select_arm(call c);
+  nested_call<result_reference> and_arm(call c, const table* source);
+  nested_call<result_reference> or_arm(call c, const table* source);
+  nested_call<result_reference> not_arm(call c, const table* source);
+  nested_call<result_reference> compare(call c, const table* source, filter kept);
+  result_reference combined(call c, set_operation operation, const table* first,
+                            const table* second);
+  result_reference projected(call c, std::string_view source_text, const table* source,
+                             const std::vector<std::string_view>& names);
+  result_reference renamed(call c, std::string_view name, std::string_view source_text,
+                           const table* source, const std::vector<std::string_view>& names);
+  result_reference intersect(call c, const table* first, const table* second);
+  result_reference united(call c, const table* first, const table* second);
+  result_reference excluded(call c, const table* source, const table* rows);
+  [[noreturn]] void unknown_function(call c) const;
+  [[noreturn]] void unknown_condition(call c) const;
+  [[noreturn]] void rename_without_list(std::string_view target) const;
+  [[noreturn]] void fail_unclosed(call c) const;
+  [[noreturn]] void cannot_run(call c, const operand_fault& fault) const;
+  [[noreturn]] void filled_up(call c, const table_full& full) const;
 
-  const table* table_param(call c, int k);
-  const table* condition_param(call c, const table* source, int k);
+  // The table that the value of parameter k of `context`, written as `written`, names.
+  struct resolution {
+    evaluator& self;
+    call context;
+    int k;
+    std::string_view written;
+    const table* operator()(result_reference ref) const {
+      return self.resolve(ref, context, k, written);
+    }
+  };
+  nested_then<result_reference, resolution> table_param(call c, int k);
+  nested_then<result_reference, resolution> condition_param(call c, const table* source, int k);
   // The table that `ref`, the result of parameter k of `context` (-1: the whole query), written
   // as `written`, names. Throws query_error when it names none.
   table* resolve(result_reference ref, call context, int k, std::string_view written = {});
@@ -148,11 +161,15 @@ class evaluator {
   std::string index_order_hint(std::string_view text, call context, int k) const;
   template <class Fits>
   std::string index_hint(std::string_view written, Fits fits, std::string_view what) const;
-  [[gnu::noinline]] void check_call_end(call c);
-  [[gnu::noinline]] void check_unread(call c, int used);
-  [[gnu::noinline]] void check_unread_after(param_cursor& params, std::string_view why);
+  void check_call_end(call c);
+  void check_unread(call c, int used);
+  void check_unread_after(param_cursor& params, std::string_view why);
   void warn(query_warning found);
   int column_of(std::string_view text) const { return parens.column_of(text); }
+
+  template <class>
+  friend class nested_call;
+  frame_stack& nested_frames() { return frames; }
 
   Database& tables;
   run_observer* observer;
@@ -162,6 +179,7 @@ class evaluator {
   const header_like_rows& rows_like_headers;
   int depth = 0;
   table_labels labels;
+  frame_stack frames;
 };
 
 }  // namespace relalg

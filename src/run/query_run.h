@@ -1,5 +1,5 @@
-// Evaluating a query to its result table, on a stack deep enough for its nesting, with every
-// fault the evaluation meets logged instead of thrown.
+// Evaluating a query to its result table, with every fault the evaluation meets logged instead of
+// thrown.
 #pragma once
 
 #include "diagnostic.h"

@@ -1,11 +1,10 @@
-// The evaluation stack holds the deepest query the evaluator accepts, in the build at hand: the
-// stack one level of nesting takes, measured for each kind of call, times k_max_depth, fits in
-// k_deep_stack_bytes with room to spare. Sanitizer builds take several times the stack per level.
+// The evaluation takes the same machine stack at every depth of nesting: each kind of call, nested
+// as deep as the evaluator accepts, starts every level at the same place of the stack, and the
+// deepest query of each kind evaluates on a small stack, with and without an observer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,10 +41,15 @@ class stack_probe : public run_observer {
   std::string_view name;
 };
 
-// A query nesting `depth` calls of one kind: the outermost around the next, down to the leaf.
+// A query nesting `depth` levels of one kind, each of `calls` calls: the outermost around the
+// next, down to the leaf. `others` calls stand above or below them on the deepest path.
 struct nesting_kind {
   std::string_view name;
   std::string prefix, open, leaf, close, suffix;
+  int calls, others;
+
+  // The most levels the evaluator accepts.
+  int deepest() const { return (evaluator::k_max_depth - others) / calls; }
 
   std::string query(int depth) const {
     std::string text = prefix;
@@ -57,40 +61,54 @@ struct nesting_kind {
 };
 
 const nesting_kind k_kinds[] = {
-    {"union", "", "union(", "R", ", R)", ""},
-    {"minus", "", "minus(", "R", ", R)", ""},
-    {"product", "", "product(", "R", ", S)", ""},
-    {"project", "", "project(", "R", ", a)", ""},
-    {"rename", "", "rename(", "R", ", T(a, b))", ""},
-    {"select", "", "select(", "R", ", EQ(a, 1))", ""},
-    {"NOT", "select(R, ", "NOT(", "EQ(a, 1)", ")", ")"},
-    {"AND", "select(R, ", "AND(", "EQ(a, 1)", ", EQ(b, x))", ")"},
-    {"OR", "select(R, ", "OR(EQ(b, x), ", "EQ(a, 1)", ")", ")"},
+    {"union", "", "union(", "R", ", R)", "", 1, 0},
+    {"minus", "", "minus(", "R", ", R)", "", 1, 0},
+    // A product nested in a product would hold a column per level.
+    {"product", "", "project(product(", "R", ", S), a)", "", 2, 0},
+    {"project", "", "project(", "R", ", a)", "", 1, 0},
+    {"rename", "", "rename(", "R", ", T(a, b))", "", 1, 0},
+    {"select", "", "select(", "R", ", EQ(a, 1))", "", 1, 1},
+    {"NOT", "select(R, ", "NOT(", "EQ(a, 1)", ")", ")", 1, 2},
+    {"AND", "select(R, ", "AND(", "EQ(a, 1)", ", EQ(b, x))", ")", 1, 2},
+    {"OR", "select(R, ", "OR(EQ(b, x), ", "EQ(a, 1)", ")", ")", 1, 2},
 };
 
-// The bytes of stack that one level of `kind` takes, from a nesting of `depth` levels.
-size_t stack_per_level(const nesting_kind& kind, int depth) {
-  stack_probe probe(kind.name);
-  std::ostringstream out;
-  const Parser parser(kind.query(depth) + "\n\nR(a int, b char(5))\n1, x\n\nS(c int)\n2\n", out,
-                      "in.txt", &probe);
-  EXPECT_FALSE(parser.getdiagnostics().has_errors()) << kind.name;
-  if (probe.addresses.size() < static_cast<size_t>(depth)) return 0;
-  return (probe.addresses[0] - probe.addresses[depth - 1]) / static_cast<size_t>(depth - 1);
+constexpr char k_tables[] = "\n\nR(a int, b char(5))\n1, x\n\nS(c int)\n2\n";
+
+TEST(Stack, EveryLevelStartsAtTheSamePlaceOfTheStack) {
+  for (const nesting_kind& kind : k_kinds) {
+    const int levels = kind.deepest();
+    stack_probe probe(kind.name);
+    std::ostringstream out;
+    const Parser parser(kind.query(levels) + k_tables, out, "in.txt", &probe);
+    EXPECT_FALSE(parser.getdiagnostics().has_errors()) << kind.name;
+    ASSERT_EQ(probe.addresses.size(), static_cast<size_t>(levels)) << kind.name;
+    const auto [lowest, highest] =
+        std::minmax_element(probe.addresses.begin(), probe.addresses.end());
+    EXPECT_EQ(*highest - *lowest, 0u) << kind.name;
+  }
 }
 
-TEST(Stack, TheDeepestQueryFitsTheEvaluationStack) {
-  constexpr int k_depth = 400;
-  size_t worst = 0;
+// The deepest query of each kind, and one a level deeper, on a stack that a recursion of 50
+// bytes per level would overflow.
+TEST(Stack, TheDeepestQueriesEvaluateOnASmallStack) {
+  constexpr size_t k_small_stack = size_t{1} << 20;
   for (const nesting_kind& kind : k_kinds) {
-    const size_t per_level = stack_per_level(kind, k_depth);
-    EXPECT_GT(per_level, 0u) << kind.name;
-    std::cout << kind.name << ": " << per_level << " bytes of stack per level\n";
-    worst = std::max(worst, per_level);
+    for (const int levels : {kind.deepest(), kind.deepest() + 1}) {
+      const std::string input = kind.query(levels) + k_tables;
+      std::ostringstream out;
+      std::ostringstream watched;
+      stack_probe probe(kind.name);
+      run_on_large_stack(k_small_stack, [&] {
+        const Parser plain(input, out, "in.txt");
+        const Parser observed(input, watched, "in.txt", &probe);
+      });
+      EXPECT_EQ(out.str(), watched.str()) << kind.name;
+      const bool too_deep =
+          out.str().find("the query nests deeper than 20000 calls") != std::string::npos;
+      EXPECT_EQ(too_deep, levels > kind.deepest()) << kind.name;
+    }
   }
-  // A quarter more than measured, and a mebibyte for the frames above and below the nesting.
-  const size_t needed = worst * evaluator::k_max_depth / 4 * 5 + (size_t{1} << 20);
-  EXPECT_LE(needed, k_deep_stack_bytes) << worst << " bytes per level";
 }
 
 }  // namespace
