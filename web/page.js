@@ -172,10 +172,7 @@ function follow_scroll() {
 
 function show(done, text) {
   if (done.failure) {
-    const too_deep = done.failure.startsWith('RangeError');
-    state.textContent = too_deep
-      ? 'This query nests too deeply for the browser\'s stack; relalg itself evaluates it.'
-      : 'The evaluator stopped: ' + done.failure;
+    state.textContent = 'The evaluator stopped: ' + done.failure;
     state.className = 'failed';
     return;
   }

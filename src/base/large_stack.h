@@ -1,5 +1,5 @@
 // Running deeply recursive work on a stack of its own, large enough for any query nesting that
-// the evaluator accepts.
+// the evaluator accepts: relalg-trace draws the tree of a query recursively.
 #pragma once
 
 #include <cstddef>
@@ -7,11 +7,10 @@
 
 namespace relalg {
 
-// The stack for the evaluation of deep queries and for drawing their trees: room for the deepest
-// nesting the evaluator accepts (see query/evaluator.h for the bytes a level takes). It stays at
-// 64 MiB in sanitizer builds too: AddressSanitizer cleans up at most 64 MiB of stack when an
-// exception is thrown and reports false errors past that, so the evaluator keeps its frames small
-// instead. Only the pages a query reaches are used.
+// The stack for drawing the trees of deep queries: room for the deepest nesting the evaluator
+// accepts. It stays at 64 MiB in sanitizer builds too: AddressSanitizer cleans up at most 64 MiB
+// of stack when an exception is thrown and reports false errors past that. Only the pages a tree
+// reaches are used.
 inline constexpr size_t k_deep_stack_bytes = size_t{64} << 20;
 
 // Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception

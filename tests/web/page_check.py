@@ -2,8 +2,8 @@
 what it renders against the native relalg: the result rows and the trace's indices of an input
 given in the address, the messages and the places marked in the editor for an input with faults,
 an edit carried into a compressed address that reproduces it, a 100,000-row input evaluated in
-under a second, and screenshots at 1200 and 400 pixels that are not blank and need no
-horizontal scroll.
+under a second, a query nested as deep as relalg allows and one a call deeper, and screenshots at
+1200 and 400 pixels that are not blank and need no horizontal scroll.
 
     python3 page_check.py --page build-web/index.html --chromium /usr/bin/chromium \
         --relalg build/relalg [--screenshots FOLDER]
@@ -39,6 +39,8 @@ FAULTY = 'union(R, Rr\u202e)\n\nR(a int, b char(5))\n1, x\n2, y, 9\n'
 ROWS = 100000
 LARGE = 'select(R, LT(a, 50000))\n\nR(a int, b char(12))\n' + ''.join(
     '%d, name%d\n' % (i, i) for i in range(ROWS))
+# The most calls a query may nest (k_max_depth, src/query/evaluator.h).
+DEEPEST = 20000
 EVALUATED = 'document.body.dataset.evaluated !== undefined'
 # The address of the trace's frame, and whether it still holds the trace, after a click on the
 # link to #2; the error when the frame went elsewhere.
@@ -221,6 +223,33 @@ def check_large(browser, options, failures):
         failures.append('the large result says %r' % note)
 
 
+def deep_query(calls):
+    """union(union(...union(R, R)..., R), R), `calls` calls deep."""
+    return 'union(' * calls + 'R' + ', R)' * calls + '\n\nR(a int)\n1\n2\n'
+
+
+def check_deep(browser, options, failures):
+    """The deepest query relalg evaluates gives its result and its warning, and one call deeper
+    gives relalg's message, on the browser's stack as it is."""
+    for calls in (DEEPEST, DEEPEST + 1):
+        text = deep_query(calls)
+        page = evaluated_page(browser, compressed_address(options.page, text), failures,
+                              'a query %d calls deep' % calls)
+        if not page:
+            continue
+        _, errors, rows = native(options.relalg, text)
+        state = page.evaluate('document.getElementById("state").textContent')
+        if not state.startswith('exit status %d ' % (0 if calls == DEEPEST else 2)):
+            failures.append('%d calls deep: the page says %r' % (calls, state))
+        if shown_rows(page) != rows:
+            failures.append('%d calls deep: result rows %r, relalg gives %r' % (
+                calls, shown_rows(page), rows))
+        messages = page.evaluate('document.getElementById("messages").textContent')
+        if messages != errors:
+            failures.append('%d calls deep: messages %r, relalg prints %r' % (
+                calls, messages, errors))
+
+
 def check_widths(browser, options, failures):
     for width in (1200, 400):
         page = browser.open(address(options.page, WORKED), width=width)
@@ -244,7 +273,8 @@ def main():
     parser.add_argument('--screenshots', help='keep the screenshots in this folder')
     options = parser.parse_args()
     failures = []
-    checks = [check_worked_example, check_faults, check_address, check_large, check_widths]
+    checks = [check_worked_example, check_faults, check_address, check_large, check_deep,
+              check_widths]
     with Browser(options.chromium) as browser:
         for check in checks:
             check(browser, options, failures)
