@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "display_text.h"
 #include "input_file.h"
@@ -21,6 +22,9 @@ namespace {
 
 // "Két paramétert kérek!" with é as the byte 0xE9, and the platform's text line end.
 constexpr char k_usage[] = "K\xE9t param\xE9tert k\xE9rek!\r\n";
+// The output file stream's buffer: whatever its standard library's own (libc++ writes a file in
+// pieces of 4 KiB, a system call each), the output goes out in blocks this large.
+constexpr size_t k_output_block_bytes = size_t{1} << 20;
 
 void report(std::string_view path, std::string_view problem, int error) {
   std::cerr << "relalg: " << terminal_safe(path) << ": " << problem << ": " << std::strerror(error)
@@ -28,7 +32,10 @@ void report(std::string_view path, std::string_view problem, int error) {
 }
 
 int evaluate(std::string_view input, const char* input_path, const char* output_path) {
-  std::ofstream out(output_path, std::ios::binary | std::ios::trunc);
+  std::vector<char> block(k_output_block_bytes);
+  std::ofstream out;
+  out.rdbuf()->pubsetbuf(block.data(), static_cast<std::streamsize>(block.size()));
+  out.open(output_path, std::ios::binary | std::ios::trunc);
   if (!out) {
     report(output_path, "cannot write output", errno);
     return 2;
