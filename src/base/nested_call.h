@@ -23,6 +23,13 @@ using std::experimental::suspend_always;
 }  // namespace relalg::coroutines
 #endif
 
+// GCC without optimisation takes the release of a frame for a mismatch with its allocation, which
+// the promise's placement operator new makes: in every file that defines nested calls, so not
+// popped.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace relalg {
 
 struct nested_frame;
