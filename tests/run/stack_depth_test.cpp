@@ -1,6 +1,6 @@
 // The evaluation takes the same machine stack at every depth of nesting: each kind of call, nested
 // as deep as the evaluator accepts, starts every level at the same place of the stack, and the
-// deepest query of each kind evaluates on a small stack, with and without an observer.
+// deepest query of each kind evaluates on a small stack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,21 +89,19 @@ TEST(Stack, EveryLevelStartsAtTheSamePlaceOfTheStack) {
   }
 }
 
-// The deepest query of each kind, and one a level deeper, on a stack that a recursion of 50
-// bytes per level would overflow.
+// The deepest query of each kind, and one a level deeper, without an observer (the test above
+// watches every call), on a stack that a recursion of 50 bytes per level would overflow.
 TEST(Stack, TheDeepestQueriesEvaluateOnASmallStack) {
   constexpr size_t k_small_stack = size_t{1} << 20;
   for (const nesting_kind& kind : k_kinds) {
     for (const int levels : {kind.deepest(), kind.deepest() + 1}) {
       const std::string input = kind.query(levels) + k_tables;
       std::ostringstream out;
-      std::ostringstream watched;
-      stack_probe probe(kind.name);
+      bool failed = true;
       run_on_large_stack(k_small_stack, [&] {
-        const Parser plain(input, out, "in.txt");
-        const Parser observed(input, watched, "in.txt", &probe);
+        failed = Parser(input, out, "in.txt").getdiagnostics().has_errors();
       });
-      EXPECT_EQ(out.str(), watched.str()) << kind.name;
+      EXPECT_EQ(failed, levels > kind.deepest()) << kind.name;
       const bool too_deep =
           out.str().find("the query nests deeper than 20000 calls") != std::string::npos;
       EXPECT_EQ(too_deep, levels > kind.deepest()) << kind.name;
