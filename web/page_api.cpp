@@ -60,18 +60,16 @@ std::string faults_json(const diagnostic_log& log) {
   return faults + "]";
 }
 
-void run_input(std::string_view input, bool with_trace) {
+void run_input(std::string_view input) {
   std::ostringstream out;
   trace_recorder trace;
   const file_run run(input, out, k_input_name, &trace);
   std::ostringstream messages;
   run.print_diagnostics(messages);
   std::ostringstream page;
-  if (with_trace) {
-    const int result = trace.index_of(run.result());
-    write_html_trace(page, trace, k_input_name, run.query(), result, run.diagnostics(),
-                     {k_trace_rows});
-  }
+  const int result = trace.index_of(run.result());
+  write_html_trace(page, trace, k_input_name, run.query(), result, run.diagnostics(),
+                   {k_trace_rows});
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
            ",\"messages\":" + json_string(messages.str()) +
@@ -86,13 +84,13 @@ extern "C" {
 
 // Runs `input`, `length` bytes, as relalg runs an input file named input.txt, and returns the
 // report, a JSON object: {"status": relalg's exit status, "messages": what relalg prints on
-// standard error, "faults", "result", "trace": the page of relalg-trace --html, or "" without
-// `with_trace`}. The bytes of the output file are at page_output() until the next run.
-EMSCRIPTEN_KEEPALIVE const char* page_run(const char* input, int length, int with_trace) {
+// standard error, "faults", "result", "trace": the page of relalg-trace --html}. The bytes of the
+// output file are at page_output() until the next run.
+EMSCRIPTEN_KEEPALIVE const char* page_run(const char* input, int length) {
   output_file.clear();
   report.clear();
   try {
-    run_input(std::string_view(input, static_cast<size_t>(length)), with_trace != 0);
+    run_input(std::string_view(input, static_cast<size_t>(length)));
   } catch (const std::bad_alloc&) {
     output_file.clear();
     report = "{\"status\":2,\"messages\":" +

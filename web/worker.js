@@ -19,39 +19,19 @@ function warm_up_input() {
       `\nS(a int, b char(12))\n${rows.slice(0, 300)}\n`;
 }
 
-// What the trace page says when drawing the query's tree took more stack than the engine has.
-const k_trace_too_deep = '<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>relalg-trace' +
-    '</title><p>The tree of this query nests too deeply for the browser to draw; relalg-trace ' +
-    '--html draws it.</p></html>';
-
-// One run of `bytes` in `module`, with the trace page or without.
-function run_in(module, bytes, with_trace) {
+async function run(input) {
+  const module = await instance;
+  const bytes = new TextEncoder().encode(input);
   const at = module._malloc(bytes.length + 1);
   if (at === 0) throw new Error('out of memory for the input');
   module.HEAPU8.set(bytes, at);
   const started = performance.now();
-  const report = module.UTF8ToString(module._page_run(at, bytes.length, with_trace ? 1 : 0));
+  const report = module.UTF8ToString(module._page_run(at, bytes.length));
   const milliseconds = performance.now() - started;
   module._free(at);
   const from = module._page_output();
   const output = module.HEAPU8.slice(from, from + module._page_output_size());
   return { report: JSON.parse(report), output, milliseconds };
-}
-
-// The evaluation takes the same stack at any depth, but the trace page is drawn recursively: when
-// that overflows the engine's stack, which leaves the module's state unknown, a new instance runs
-// the input again without it.
-async function run(input) {
-  const bytes = new TextEncoder().encode(input);
-  try {
-    return run_in(await instance, bytes, true);
-  } catch (failure) {
-    if (!(failure instanceof RangeError)) throw failure;
-    instance = relalg_module();
-    const done = run_in(await instance, bytes, false);
-    done.report.trace = k_trace_too_deep;
-    return done;
-  }
 }
 
 function warm_up(runs_left) {
@@ -72,8 +52,7 @@ self.onmessage = async (event) => {
       setTimeout(() => warm_up(4));
     }
   } catch (failure) {
-    // An abort, or a RangeError that the run without the trace page met too: the module's state
-    // is lost with it.
+    // An abort: the module's state is lost with it.
     instance = relalg_module();
     self.postMessage({ id, failure: String(failure) });
   }

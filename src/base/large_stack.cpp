@@ -13,7 +13,6 @@ namespace relalg {
 
 #ifdef __EMSCRIPTEN__
 
-// The web build links its programs with a stack of k_deep_stack_bytes (web/CMakeLists.txt).
 void run_on_large_stack(size_t, const std::function<void()>& work) { work(); }
 
 #else

@@ -14,8 +14,7 @@ void limit_memory() {
   const long page_size = sysconf(_SC_PAGESIZE);
   struct rlimit limit;
   if (pages <= 0 || page_size <= 0 || getrlimit(RLIMIT_AS, &limit) != 0) return;
-  // relalg-trace's stack for drawing deep trees (large_stack.h) is reserved whole; leave room for
-  // it beside the memory itself.
+  // Room beside the memory itself for the program's own mappings and the stacks of its threads.
   const auto bound =
       static_cast<rlim_t>(pages) * static_cast<rlim_t>(page_size) + (rlim_t{1} << 29);
   if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bound) return;

@@ -229,8 +229,8 @@ def deep_query(calls):
 
 
 def check_deep(browser, options, failures):
-    """The deepest query relalg evaluates gives its result and its warning, and one call deeper
-    gives relalg's message, on the browser's stack as it is."""
+    """The deepest query relalg evaluates gives its result, its warning and its trace, #0 to
+    #20000, and one call deeper gives relalg's message, on the browser's stack as it is."""
     for calls in (DEEPEST, DEEPEST + 1):
         text = deep_query(calls)
         page = evaluated_page(browser, compressed_address(options.page, text), failures,
@@ -248,6 +248,13 @@ def check_deep(browser, options, failures):
         if messages != errors:
             failures.append('%d calls deep: messages %r, relalg prints %r' % (
                 calls, messages, errors))
+        if calls > DEEPEST:
+            continue
+        tables = page.evaluate("document.getElementById('trace').contentDocument"
+                               ".querySelectorAll('li[id]').length")
+        if tables != DEEPEST + 1:
+            failures.append('%d calls deep: the trace lists %r tables, not %d' % (
+                calls, tables, DEEPEST + 1))
 
 
 def check_widths(browser, options, failures):
