@@ -229,7 +229,7 @@ def deep_query(calls):
 
 
 def check_deep(browser, options, failures):
-    """The deepest query relalg evaluates gives its result, its warning and its trace, #0 to
+    """The deepest query relalg evaluates gives its result, its warning and its trace, up to
     #20000, and one call deeper gives relalg's message, on the browser's stack as it is."""
     for calls in (DEEPEST, DEEPEST + 1):
         text = deep_query(calls)
@@ -250,11 +250,15 @@ def check_deep(browser, options, failures):
                 calls, messages, errors))
         if calls > DEEPEST:
             continue
-        tables = page.evaluate("document.getElementById('trace').contentDocument"
-                               ".querySelectorAll('li[id]').length")
-        if tables != DEEPEST + 1:
-            failures.append('%d calls deep: the trace lists %r tables, not %d' % (
-                calls, tables, DEEPEST + 1))
+        # The trace's frame loads its page after the run is shown; as relalg-trace --html, it
+        # lists the first 1000 tables, and the tree holds them all.
+        trace_text = "document.getElementById('trace').contentDocument.body.textContent"
+        note = 'The first 1000 of %d tables; every table stands in the tree above.' % (DEEPEST + 1)
+        page.wait_for('(%s || "").includes(%s)' % (trace_text, json.dumps(note)))
+        text = page.evaluate(trace_text) or ''
+        if note not in text or ('#%d' % DEEPEST) not in text:
+            failures.append('%d calls deep: the trace does not show #%d and says %r' % (
+                calls, DEEPEST, text[-300:]))
 
 
 def check_widths(browser, options, failures):
