@@ -18,6 +18,7 @@
 #include "memory_limit.h"
 #include "output_buffer.h"
 #include "relalg.h"
+#include "text.h"
 #include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
@@ -53,28 +54,46 @@ bool read_count(std::string_view text, Count& count) {
   return !text.starts_with('-') && error == std::errc() && end == text.end();
 }
 
-// The options of the command line; false when they are not understood.
-bool read_options(int argc, char* argv[], options& chosen) {
+// What is wrong with an option that is not understood, in words, or "" for none.
+std::string option_fault(std::string_view word, bool has_value, bool input_given) {
+  if (word == "--html" || word == "--compare" || word == "--rows" || word == "--cells") {
+    return has_value ? "" : std::string(word) + " needs a value after it";
+  }
+  if (word.starts_with("-")) return "no option " + quoted(word);
+  return input_given ? "one INPUT only, but " + quoted(word) + " follows it" : "";
+}
+
+// The options of the command line; what is wrong with them in words, or "" when they are
+// understood.
+std::string read_options(int argc, char* argv[], options& chosen) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     const bool has_value = i + 1 < argc;
     if (word == "--json") {
       chosen.json = true;
-    } else if (word == "--html" && has_value) {
+      continue;
+    }
+    if (std::string fault = option_fault(word, has_value, chosen.input != nullptr);
+        !fault.empty()) {
+      return fault;
+    }
+    if (word == "--html") {
       chosen.html = argv[++i];
-    } else if (word == "--compare" && has_value) {
+    } else if (word == "--compare") {
       chosen.compare = argv[++i];
-    } else if (word == "--rows" && has_value) {
-      if (!read_count(argv[++i], chosen.rows)) return false;
-    } else if (word == "--cells" && has_value) {
-      if (!read_count(argv[++i], chosen.cells)) return false;
-    } else if (word.starts_with("-") || chosen.input != nullptr) {
-      return false;
+    } else if (word == "--rows" || word == "--cells") {
+      const std::string_view count = argv[++i];
+      if (word == "--rows" ? !read_count(count, chosen.rows) : !read_count(count, chosen.cells)) {
+        return std::string(word) + " takes a whole number, not " + quoted(count);
+      }
     } else {
       chosen.input = argv[i];
     }
   }
-  return chosen.input != nullptr && (chosen.compare == nullptr || chosen.html != nullptr);
+  if (chosen.compare != nullptr && chosen.html == nullptr) {
+    return "--compare ANSWER draws a page: give --html FILE too";
+  }
+  return chosen.input != nullptr ? "" : "no INPUT file given";
 }
 
 // Swallows the output file that the run writes: the trace shows the tables instead.
@@ -214,8 +233,8 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   options chosen;
-  if (!read_options(argc, argv, chosen)) {
-    std::cerr << k_usage;
+  if (const std::string fault = read_options(argc, argv, chosen); !fault.empty()) {
+    std::cerr << "relalg-trace: " << terminal_safe(fault) << '\n' << k_usage;
     return 1;
   }
   limit_memory();
