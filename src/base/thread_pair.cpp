@@ -61,9 +61,18 @@ class helper_thread {
     changed.notify_all();
   }
 
+  // Waits for `work`, or takes it back and runs it on this thread when the helper has not
+  // started it yet (it may be busy with earlier work, such as the echo of the input).
   void finish(helper_work::state& work) {
     std::unique_lock<std::mutex> lock(guard);
-    changed.wait(lock, [&] { return work.done; });
+    const auto queued = std::find(queue.begin(), queue.end(), &work);
+    if (queued == queue.end()) {
+      changed.wait(lock, [&] { return work.done; });
+      return;
+    }
+    queue.erase(queued);
+    lock.unlock();
+    run(work);
   }
 
  private:
@@ -75,16 +84,18 @@ class helper_thread {
       helper_work::state& work = *queue.front();
       queue.pop_front();
       lock.unlock();
-      std::exception_ptr failure;
-      try {
-        work.work();
-      } catch (...) {
-        failure = std::current_exception();
-      }
+      run(work);
       lock.lock();
-      work.failure = failure;
       work.done = true;
       changed.notify_all();
+    }
+  }
+
+  static void run(helper_work::state& work) {
+    try {
+      work.work();
+    } catch (...) {
+      work.failure = std::current_exception();
     }
   }
 

@@ -20,7 +20,8 @@ bool worth_two_threads(size_t items, size_t least);
 
 // Work run on the helper thread (started on first use and kept for the rest of the process) while
 // the caller goes on, or, without `on_helper`, at once on this thread. The helper runs the work
-// handed to it in the order given.
+// handed to it in the order given; work it has not started when the caller waits for it is run by
+// the caller instead, so that a busy helper never leaves the caller idle.
 class helper_work {
  public:
   helper_work(bool on_helper, std::function<void()> work);
@@ -40,7 +41,8 @@ class helper_work {
 };
 
 // Runs first() and second() and returns when both are done: with `together`, first() on the
-// helper thread while second() runs on this one; otherwise first() then second() on this thread.
+// helper thread while second() runs on this one (or after it, on this one, when the helper is
+// still busy); otherwise first() then second() on this thread.
 // An exception from either is thrown again here, first()'s when both throw.
 void run_both(bool together, const std::function<void()>& first,
               const std::function<void()>& second);

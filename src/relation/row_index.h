@@ -52,9 +52,11 @@ class row_index {
   void make_room(const size_t more_in_part[2]);
   // Like find; when no row is found, claims the free slot that ends the search for `hash` for the
   // pending row `pending_id` (see k_pending) and sets `claimed` to it. Two threads may call it at
-  // once for hashes of different halves, with room made for every claim.
+  // once for hashes of different halves, with room made for every claim; once both are done,
+  // count_claims records how many slots each half claimed.
   template <class Same>
   int64_t find_or_claim(uint64_t hash, uint32_t pending_id, Same&& same, size_t& claimed);
+  void count_claims(int part, size_t claimed) { used[part] += claimed; }
   // Sets the row of a slot that find_or_claim claimed.
   void set_row(size_t claimed, uint32_t row) { slots[claimed].row_plus_one = row + 1; }
 
@@ -108,7 +110,6 @@ int64_t row_index::find_or_claim(uint64_t hash, uint32_t pending_id, Same&& same
     slot& candidate = slots[i];
     if (candidate.row_plus_one == 0) {
       candidate = {fingerprint, (k_pending | pending_id) + 1};
-      ++used[part_of(hash)];
       claimed = i;
       return -1;
     }

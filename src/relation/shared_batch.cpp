@@ -29,28 +29,41 @@ constexpr size_t k_shared_rows = 2048;
 // The rows of a table are added this many at a time.
 constexpr int k_table_batch = 16384;
 
+// What the thread of one half of the index found: the rows of the batch it tested, and for each
+// the slot it claimed or k_found. Kept apart from the other half's until both are done, so that
+// the two threads never write to the same cache line.
+struct part_claims {
+  static constexpr size_t k_found = SIZE_MAX;
+  std::vector<uint32_t> positions;
+  std::vector<size_t> slots;
+  size_t claimed = 0;
+};
+
 // The test of the tested rows whose hashes fall in half `part` of `index`: same_stored(row, i)
 // tells whether stored row `row` equals row i of the batch, same_earlier(j, i) whether row j of
 // the batch does.
 template <class SameStored, class SameEarlier>
-void claim_part(row_index& index, row_claims& batch, int part, SameStored& same_stored,
-                SameEarlier& same_earlier) {
+part_claims claim_part(row_index& index, const row_claims& batch, int part, SameStored& same_stored,
+                       SameEarlier& same_earlier) {
+  part_claims found;
   std::vector<uint64_t> hashes;
-  std::vector<uint32_t> positions;
   for (size_t i = 0; i < batch.hashes.size(); ++i) {
     if (!batch.tested[i] || row_index::part_of(batch.hashes[i]) != part) continue;
     hashes.push_back(batch.hashes[i]);
-    positions.push_back(static_cast<uint32_t>(i));
+    found.positions.push_back(static_cast<uint32_t>(i));
   }
+  found.slots.resize(hashes.size());
   prefetch_ahead(index, hashes, [&](size_t k) {
-    const uint32_t position = positions[k];
+    const uint32_t position = found.positions[k];
     const auto same = [&](uint32_t row) {
       if (row & row_index::k_pending) return same_earlier(row & ~row_index::k_pending, position);
       return same_stored(row, position);
     };
-    batch.fresh[position] =
-        index.find_or_claim(hashes[k], position, same, batch.claimed[position]) < 0;
+    size_t slot = part_claims::k_found;
+    if (index.find_or_claim(hashes[k], position, same, slot) < 0) ++found.claimed;
+    found.slots[k] = slot;
   });
+  return found;
 }
 
 // Marks the fresh rows of the batch and claims their slots, one half of `index` per thread.
@@ -58,9 +71,18 @@ template <class SameStored, class SameEarlier>
 void claim_new_rows(row_index& index, row_claims& batch, SameStored&& same_stored,
                     SameEarlier&& same_earlier) {
   index.make_room(batch.in_part);
+  part_claims halves[2];
   run_both(
-      true, [&] { claim_part(index, batch, 1, same_stored, same_earlier); },
-      [&] { claim_part(index, batch, 0, same_stored, same_earlier); });
+      true, [&] { halves[1] = claim_part(index, batch, 1, same_stored, same_earlier); },
+      [&] { halves[0] = claim_part(index, batch, 0, same_stored, same_earlier); });
+  for (int part = 0; part < 2; ++part) {
+    const part_claims& half = halves[part];
+    for (size_t k = 0; k < half.positions.size(); ++k) {
+      batch.fresh[half.positions[k]] = half.slots[k] != part_claims::k_found;
+      batch.claimed[half.positions[k]] = half.slots[k];
+    }
+    index.count_claims(part, half.claimed);
+  }
 }
 
 }  // namespace
@@ -142,18 +164,28 @@ bool table::add_rows_shared(const table& source) {
   return true;
 }
 
-// Stores the fresh rows of a batch in order with store(i), giving each its claimed slot.
+// Stores the fresh rows of a batch in order with store(i) while the helper thread gives their
+// claimed slots their row numbers.
 template <class Store>
 void table::store_fresh(const row_claims& claims, Store&& store) {
   row_index& index = row_lookup.claims();
+  const auto first_row = static_cast<uint32_t>(rows);
   try {
-    for (size_t i = 0; i < claims.fresh.size(); ++i) {
-      if (!claims.fresh[i]) continue;
-      store(i);
-      index.set_row(claims.claimed[i], static_cast<uint32_t>(rows - 1));
-    }
+    run_both(
+        true,
+        [&] {
+          uint32_t row = first_row;
+          for (size_t i = 0; i < claims.fresh.size(); ++i) {
+            if (claims.fresh[i]) index.set_row(claims.claimed[i], row++);
+          }
+        },
+        [&] {
+          for (size_t i = 0; i < claims.fresh.size(); ++i) {
+            if (claims.fresh[i]) store(i);
+          }
+        });
   } catch (...) {
-    // Slots claimed for rows not stored would name rows of the batch: build the index anew.
+    // Slots may name rows that were not stored: build the index anew.
     row_lookup.forget();
     throw;
   }
@@ -164,23 +196,31 @@ void table::cut_lines(std::span<const std::string_view> lines, size_t from, size
                       cut_batch& batch, int half) const {
   const auto width = static_cast<size_t>(getnumofcols());
   std::vector<std::string_view> pieces;
+  // Counted here and stored at the end: the other half's are on the same cache line.
+  std::vector<line_fault> faults;
+  size_t in_part[2] = {};
+  bool as_given = true;
   for (size_t line = from; line < to; ++line) {
     split_values(lines[line], pieces);
     if (pieces.size() != width) {
       const bool short_row = pieces.size() < width;
-      batch.faults[half].push_back(
+      faults.push_back(
           {line, short_row ? line_fault::what::too_few_values : line_fault::what::extra_values});
       if (short_row) continue;
     }
     std::copy_n(pieces.begin(), width, batch.values.begin() + static_cast<ptrdiff_t>(line * width));
     const std::span<const std::string_view> values = batch.row(line, width);
     const std::span<int32_t> numbers = std::span(batch.numbers).subspan(line * width, width);
-    batch.as_given[half] = batch.as_given[half] && convert_as_given(values, numbers);
+    as_given = as_given && convert_as_given(values, numbers);
     const uint64_t hash = hash_of(values, width);
     batch.claims.hashes[line] = hash;
     batch.claims.tested[line] = 1;
-    ++batch.in_part[half][row_index::part_of(hash)];
+    ++in_part[row_index::part_of(hash)];
   }
+  batch.faults[half] = std::move(faults);
+  batch.in_part[half][0] = in_part[0];
+  batch.in_part[half][1] = in_part[1];
+  batch.as_given[half] = as_given;
 }
 
 // Converts the values of int columns into `numbers`; true when every value would be stored as

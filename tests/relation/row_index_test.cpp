@@ -61,6 +61,7 @@ TEST(RowIndex, ClaimedSlotsFindTheirPendingRowsThenTheirRows) {
   const auto is_pending_7 = [](uint32_t row) { return row == (row_index::k_pending | 7); };
   EXPECT_EQ(index.find_or_claim(hash_with(fingerprints[7]), 99, is_pending_7, unused),
             int64_t{row_index::k_pending | 7});
+  index.count_claims(0, fingerprints.size() - 1);
   for (size_t i = 1; i < fingerprints.size(); ++i) {
     index.set_row(claimed[i], static_cast<uint32_t>(i));
   }
@@ -68,6 +69,10 @@ TEST(RowIndex, ClaimedSlotsFindTheirPendingRowsThenTheirRows) {
     const auto is_row = [&](uint32_t candidate) { return candidate == row; };
     EXPECT_EQ(index.find(hash_with(fingerprints[row]), is_row), static_cast<int64_t>(row));
   }
+  big_vector<uint32_t> by_row;
+  index.fingerprints(by_row);
+  ASSERT_EQ(by_row.size(), fingerprints.size());
+  EXPECT_EQ(by_row[7], fingerprints[7]);
 }
 
 }  // namespace
