@@ -13,15 +13,6 @@ bool has_types_of(const table& result, const table& source, std::span<const int>
   return true;
 }
 
-// True when `columns` is every column of `source`, in order.
-bool is_whole_row(const table& source, std::span<const int> columns) {
-  if (columns.size() != static_cast<size_t>(source.getnumofcols())) return false;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i] != static_cast<int>(i)) return false;
-  }
-  return true;
-}
-
 // Adds the text forms of `source`'s values at `columns` as rows, which `result` converts to its
 // own types.
 void add_texts_of(table& result, const table& source, std::span<const int> columns) {
@@ -61,8 +52,8 @@ void add_rows_of(table& result, const table& source, std::span<const int> column
     return;
   }
   // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
+  if (result.add_rows_shared(source, columns)) return;
   const bool whole_rows = is_whole_row(source, columns);
-  if (whole_rows && result.add_rows_shared(source)) return;
   for_each_hashed(
       source.getnumofrows(), result.indexed_rows().lookup(),
       [&](int row) {

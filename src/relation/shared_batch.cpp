@@ -85,6 +85,19 @@ void claim_new_rows(row_index& index, row_claims& batch, SameStored&& same_store
   }
 }
 
+// True when rows `a` and `b` of `t` have the same text forms at `columns`.
+bool same_at(const table& t, int a, int b, std::span<const int> columns) {
+  int_digits digits_a;
+  int_digits digits_b;
+  for (const int column : columns) {
+    const bool equal = t.isint(column)
+                           ? t.getint(a, column) == t.getint(b, column)
+                           : t.getvalue(a, column, digits_a) == t.getvalue(b, column, digits_b);
+    if (!equal) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The lines of a batch cut into values: line i's values are values[i * width ...].
@@ -131,30 +144,40 @@ std::optional<std::vector<line_fault>> table::add_lines_shared(
   return faults;
 }
 
-bool table::add_rows_shared(const table& source) {
+bool table::add_rows_shared(const table& source, std::span<const int> columns) {
   const int count = source.getnumofrows();
   if (!worth_two_threads(static_cast<size_t>(count), k_shared_rows)) return false;
-  const std::vector<int> columns = column_range(getnumofcols());
+  const bool whole_rows = is_whole_row(source, columns);
   index_rows();
   // Fingerprints are kept on first use: taken here, before two threads read them.
-  if (count > 0) source.fingerprint(0);
+  if (whole_rows && count > 0) source.fingerprint(0);
+  // Hashes rows `from` to `to` of the batch that starts at row `first`.
+  const auto hash_rows = [&](int first, int from, int to, row_claims& claims, size_t in_part[2]) {
+    for (int row = from; row < to; ++row) {
+      const uint64_t hash =
+          whole_rows ? uint64_t{source.fingerprint(row)} : source.row_hash(row, columns);
+      claims.hashes[row - first] = hash;
+      claims.tested[row - first] = 1;
+      ++in_part[row_index::part_of(hash)];
+    }
+  };
   for (int first = 0; first < count; first += k_table_batch) {
     const int end = std::min(first + k_table_batch, count);
     row_claims claims(static_cast<size_t>(end - first));
-    for (int row = first; row < end; ++row) {
-      const uint64_t hash = source.fingerprint(row);
-      claims.hashes[row - first] = hash;
-      claims.tested[row - first] = 1;
-      ++claims.in_part[row_index::part_of(hash)];
-    }
+    const int middle = first + (end - first) / 2;
+    size_t in_half[2][2] = {};
+    run_both(
+        true, [&] { hash_rows(first, middle, end, claims, in_half[1]); },
+        [&] { hash_rows(first, first, middle, claims, in_half[0]); });
+    for (int part = 0; part < 2; ++part) claims.in_part[part] = in_half[0][part] + in_half[1][part];
     claim_new_rows(
         row_lookup.claims(), claims,
         [&](uint32_t row, uint32_t i) {
           return same_forms(static_cast<int>(row), source, first + static_cast<int>(i), columns);
         },
         [&](uint32_t earlier, uint32_t i) {
-          return source.same_forms(first + static_cast<int>(earlier), source,
-                                   first + static_cast<int>(i), columns);
+          return same_at(source, first + static_cast<int>(earlier), first + static_cast<int>(i),
+                         columns);
         });
     store_fresh(claims, [&](size_t i) {
       append_values(source, first + static_cast<int>(i), columns, 0);

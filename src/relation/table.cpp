@@ -19,6 +19,14 @@ std::vector<int> column_range(int count) {
   return columns;
 }
 
+bool is_whole_row(const table& source, std::span<const int> columns) {
+  if (columns.size() != static_cast<size_t>(source.getnumofcols())) return false;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i] != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
 void table::build(const header_reading& header) {
   name = header.name;
   for (const attribute_declaration& attribute : header.attributes) {

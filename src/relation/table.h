@@ -62,6 +62,10 @@ struct row_claims;
 // The column positions 0 to count - 1.
 std::vector<int> column_range(int count);
 
+class table;
+// True when `columns` is every column of `source`, in order.
+bool is_whole_row(const table& source, std::span<const int> columns);
+
 class table {
  public:
   // The most rows a table holds; one more throws table_full.
@@ -164,10 +168,10 @@ class table {
                      size_t first_column);
   // Counts a row whose values append_values has appended to every column.
   void end_row();
-  // Adds every row of `source`, whole rows with this table's types, unless present, as add_row_of
-  // would one at a time, in batches shared between two threads (shared_batch.cpp). False, and
-  // nothing added, when there are too few rows to share.
-  bool add_rows_shared(const table& source);
+  // Adds the values of every row of `source` at `columns`, which have this table's types, unless
+  // present, as add_row_of would one at a time, in batches shared between two threads
+  // (shared_batch.cpp). False, and nothing added, when there are too few rows to share.
+  bool add_rows_shared(const table& source, std::span<const int> columns);
   // Appends every row of `source`, which has this table's types, without a duplicate test.
   void append_rows(const table& source);
   // Makes this table, which has no rows and no column stores, a view of the rows of the table
