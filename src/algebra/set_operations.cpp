@@ -27,14 +27,14 @@ class row_marks {
 };
 
 // Adds every row of `source`, whose attributes are those of `result`, to `result`, which has no
-// rows yet; a duplicate-free source needs no duplicate test.
-void copy_rows(table& result, const table& source) {
+// rows yet and `more` rows to come; a duplicate-free source needs no duplicate test.
+void copy_rows(table& result, const table& source, size_t more) {
   if (!source.is_duplicate_free()) {
     add_rows_of(result, source, column_range(source.getnumofcols()));
     return;
   }
   result.append_rows(source);
-  result.copy_index_of(source);
+  result.copy_index_of(source, more);
 }
 
 // Appends to `kept` the stored_row numbers of rows `from` to `end` - 1 of `first` that `second`
@@ -109,7 +109,7 @@ int Database::unionf(const table* first, const table* second) {
   }
   result->createvectors();
   reserve_for_both(*result, *first, *second);
-  copy_rows(*result, *first);
+  copy_rows(*result, *first, static_cast<size_t>(second->getnumofrows()));
   // A second table without rows may have fewer attributes than the first: it adds nothing.
   if (second->getnumofrows() > 0) {
     result->reserve(static_cast<size_t>(second->getnumofrows()), 0);

@@ -14,6 +14,15 @@ row_index::row_index(const row_index& other)
   if (slot_count > 0) std::memcpy(slots.get(), other.slots.get(), slot_count * sizeof(slot));
 }
 
+row_index::row_index(const row_index& other, size_t count) : used{other.used[0], other.used[1]} {
+  const size_t needed = slots_for(count);
+  if (needed <= other.slot_count) {
+    *this = other;
+  } else {
+    fill_from(other.slots.get(), other.slot_count, needed);
+  }
+}
+
 row_index& row_index::operator=(const row_index& other) {
   if (this != &other) *this = row_index(other);
   return *this;
@@ -56,16 +65,23 @@ void row_index::prefetch(uint64_t hash) const {
   if (slot_count > 0) __builtin_prefetch(&slots[first_slot(static_cast<uint32_t>(hash))]);
 }
 
+// Rows spread evenly over the halves; a half that gets more than its share grows the table.
+size_t row_index::slots_for(size_t count) {
+  return std::max<size_t>(16, (count / 3 * 4 + 5) & ~size_t{1});
+}
+
 void row_index::reserve(size_t count) {
-  // Rows spread evenly over the halves; a half that gets more than its share grows the table.
-  const size_t needed = std::max<size_t>(16, (count / 3 * 4 + 5) & ~size_t{1});
+  const size_t needed = slots_for(count);
   if (needed > slot_count) resize(needed);
 }
 
 // Keeps the load of each half at or below 3/4, so that probe runs stay short. `count` is even.
 void row_index::resize(size_t count) {
   const big_block<slot> old = std::move(slots);
-  const size_t old_count = slot_count;
+  fill_from(old.get(), slot_count, count);
+}
+
+void row_index::fill_from(const slot* old, size_t old_count, size_t count) {
   slots = make_zeroed_block<slot>(count);
   slot_count = count;
   half_count = count / 2;

@@ -32,6 +32,8 @@ class row_index {
 
   row_index() = default;
   row_index(const row_index& other);
+  // A copy of `other` with room for `count` rows in all.
+  row_index(const row_index& other, size_t count);
   row_index& operator=(const row_index& other);
   row_index(row_index&&) = default;
   row_index& operator=(row_index&&) = default;
@@ -83,6 +85,9 @@ class row_index {
   bool is_full(int part, size_t more) const { return (used[part] + more) * 4 > half_count * 3; }
   void place(slot content);
   void resize(size_t count);
+  // Makes the slots `count` (even) empty slots holding the rows of `old_count` slots `old`.
+  void fill_from(const slot* old, size_t old_count, size_t count);
+  static size_t slots_for(size_t count);
 
   big_block<slot> slots;
   size_t slot_count = 0;  // even: 2 * half_count

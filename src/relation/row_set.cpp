@@ -7,8 +7,8 @@ uint64_t hash_of(std::span<const std::string_view> values, size_t count) {
   return hash_values(count, [&](size_t i) { return values[i]; });
 }
 
-void row_set::copy_index(const row_set& other) {
-  index = other.index;
+void row_set::copy_index(const row_set& other, size_t count) {
+  index = row_index(other.index, count);
   indexed = true;
 }
 

@@ -89,8 +89,9 @@ class row_set {
   // Records `row` under `hash`.
   void add(uint64_t hash, uint32_t row) { index.add(hash, row); }
   void reserve(size_t count) { index.reserve(count); }
-  // Takes the index of `other`, whose table holds the same rows as the owner, in the same order.
-  void copy_index(const row_set& other);
+  // Takes the index of `other`, whose table holds the same rows as the owner, in the same order,
+  // with room for `count` rows in all.
+  void copy_index(const row_set& other, size_t count);
 
   // The low 32 bits of hash_of_row(row) for row `row` of the `count` rows of the owner; taken
   // from the index when it holds them, and kept.

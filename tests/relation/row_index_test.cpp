@@ -33,12 +33,16 @@ TEST(RowIndex, EveryRowIsFoundWhereverItsHashFalls) {
     for (size_t row = 0; row < fingerprints.size(); ++row) {
       index.add(hash_with(fingerprints[row]), static_cast<uint32_t>(row));
     }
-    for (size_t row = 0; row < fingerprints.size(); ++row) {
-      const auto is_row = [&](uint32_t candidate) { return candidate == row; };
-      EXPECT_EQ(index.find(hash_with(fingerprints[row]), is_row), static_cast<int64_t>(row))
-          << "fingerprint " << fingerprints[row];
+    // The index itself, a copy the same size, and a copy with room for ten times the rows.
+    for (const size_t room : {size_t{0}, fingerprints.size(), 10 * fingerprints.size()}) {
+      const row_index copy = room == 0 ? index : row_index(index, room);
+      for (size_t row = 0; row < fingerprints.size(); ++row) {
+        const auto is_row = [&](uint32_t candidate) { return candidate == row; };
+        EXPECT_EQ(copy.find(hash_with(fingerprints[row]), is_row), static_cast<int64_t>(row))
+            << "fingerprint " << fingerprints[row] << ", room " << room;
+      }
+      EXPECT_EQ(copy.find(hash_with(fingerprints[0]), [](uint32_t) { return false; }), -1);
     }
-    EXPECT_EQ(index.find(hash_with(fingerprints[0]), [](uint32_t) { return false; }), -1);
   }
 }
 
