@@ -16,14 +16,15 @@ import tempfile
 from program_check import report
 
 QUERIES = ['union(R, S)', 'minus(R, S)', 'project(R, b)', 'union(T, project(R, a))',
-           'select(S, GT(a, 100))']
+           'select(S, GT(a, 100))', 'project(U, d, a)', 'union(project(U, c, a, d), U)']
 RUNS_WITH_TWO = 5
 
 
 def tables(rng, rows):
     """R and S, rows (a int, b char(6)) each from a small domain, so that many repeat, R's with
     a few lines of too many values; T, whose second half of lines holds values stored otherwise
-    than written."""
+    than written; U, with two char attributes around an int, whose second half holds values
+    longer than their width."""
     def row(rng):
         return '%d, n%d' % (rng.randrange(rows // 8), rng.randrange(12))
 
@@ -35,6 +36,10 @@ def tables(rng, rows):
     odd = ['007', '+5', ' 12 ', '9, 9', '99999999999', 'x']
     lines += [rng.choice(odd) if rng.randrange(50) == 0 else '%d' % rng.randrange(rows // 4)
               for _ in range(rows // 2)]
+    lines += ['', 'U(c char(4), a int, d char(3))']
+    for i in range(rows):
+        d = 'long' if i > rows // 2 and rng.randrange(500) == 0 else 'x%d' % rng.randrange(30)
+        lines.append('w%d, %d, %s' % (rng.randrange(20), rng.randrange(rows // 16), d))
     return '\n'.join(lines) + '\n'
 
 

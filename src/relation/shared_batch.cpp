@@ -138,7 +138,9 @@ std::optional<std::vector<line_fault>> table::add_lines_shared(
         const auto values = batch.row(earlier, width);
         return std::equal(values.begin(), values.end(), batch.row(line, width).begin());
       });
-  store_fresh(batch.claims, [&](size_t line) { store_row(batch, line); });
+  store_fresh(
+      batch.claims, [&](size_t line, size_t column) { return batch.values[line * width + column]; },
+      [&](size_t line, size_t column) { return batch.numbers[line * width + column]; });
   std::vector<line_fault> faults = std::move(batch.faults[0]);
   faults.insert(faults.end(), batch.faults[1].begin(), batch.faults[1].end());
   return faults;
@@ -179,39 +181,117 @@ bool table::add_rows_shared(const table& source, std::span<const int> columns) {
           return same_at(source, first + static_cast<int>(earlier), first + static_cast<int>(i),
                          columns);
         });
-    store_fresh(claims, [&](size_t i) {
-      append_values(source, first + static_cast<int>(i), columns, 0);
-      end_row();
-    });
+    const table& values = source.store();
+    store_fresh(
+        claims,
+        [&](size_t i, size_t column) {
+          int_digits unused;
+          return values.getvalue(static_cast<int>(source.stored_row(first + static_cast<int>(i))),
+                                 columns[column], unused);
+        },
+        [&](size_t i, size_t column) {
+          return values.getint(static_cast<int>(source.stored_row(first + static_cast<int>(i))),
+                               columns[column]);
+        });
   }
   return true;
 }
 
-// Stores the fresh rows of a batch in order with store(i) while the helper thread gives their
-// claimed slots their row numbers.
-template <class Store>
-void table::store_fresh(const row_claims& claims, Store&& store) {
+// Stores the fresh rows of a batch in order, their values given by position in the batch and
+// column: text_of(i, column) for a char column, int_of(i, column) for an int column; and gives
+// their claimed slots their row numbers. Two threads write halves of the rows when the rows fit
+// within the table's limits; otherwise they are stored one at a time, which throws table_full at
+// the row that does not fit.
+template <class TextOf, class IntOf>
+void table::store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_of) {
+  std::vector<uint32_t> fresh;
+  for (size_t i = 0; i < claims.fresh.size(); ++i) {
+    if (claims.fresh[i]) fresh.push_back(static_cast<uint32_t>(i));
+  }
   row_index& index = row_lookup.claims();
   const auto first_row = static_cast<uint32_t>(rows);
+  const auto fresh_text = [&](size_t k, size_t column) { return text_of(fresh[k], column); };
+  const auto fresh_int = [&](size_t k, size_t column) { return int_of(fresh[k], column); };
+  const auto stored = [&](size_t k) {
+    index.set_row(claims.claimed[fresh[k]], first_row + static_cast<uint32_t>(k));
+  };
   try {
-    run_both(
-        true,
-        [&] {
-          uint32_t row = first_row;
-          for (size_t i = 0; i < claims.fresh.size(); ++i) {
-            if (claims.fresh[i]) index.set_row(claims.claimed[i], row++);
-          }
-        },
-        [&] {
-          for (size_t i = 0; i < claims.fresh.size(); ++i) {
-            if (claims.fresh[i]) store(i);
-          }
-        });
+    if (append_rows_shared(fresh.size(), fresh_text, fresh_int, stored)) return;
+    for (size_t k = 0; k < fresh.size(); ++k) {
+      for (size_t column = 0; column < cols.size(); ++column) {
+        if (cols[column].intvector) {
+          cols[column].intvector->push_back(fresh_int(k, column));
+        } else {
+          push_text(column, fresh_text(k, column));
+        }
+      }
+      end_row();
+      stored(k);
+    }
   } catch (...) {
     // Slots may name rows that were not stored: build the index anew.
     row_lookup.forget();
     throw;
   }
+}
+
+// Appends `count` rows, row k's values given as text_of(k, column) for a char column and
+// int_of(k, column) for an int column, each half of them written by one thread, which then calls
+// stored(k) for each of its rows. False, and nothing appended, when the rows or the text of a
+// column would pass the table's limits.
+template <class TextOf, class IntOf, class Stored>
+bool table::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Stored& stored) {
+  if (count == 0) return true;
+  if (count > static_cast<size_t>(k_max_rows - rows)) return false;
+  const size_t middle = count / 2;
+  // The bytes of each char column's texts in each half of the rows.
+  std::vector<size_t> bytes[2] = {std::vector<size_t>(cols.size()),
+                                  std::vector<size_t>(cols.size())};
+  const auto count_bytes = [&](size_t from, size_t to, std::vector<size_t>& total) {
+    for (size_t column = 0; column < cols.size(); ++column) {
+      if (cols[column].intvector) continue;
+      for (size_t k = from; k < to; ++k) total[column] += text_of(k, column).size();
+    }
+  };
+  run_both(
+      true, [&] { count_bytes(middle, count, bytes[1]); },
+      [&] { count_bytes(0, middle, bytes[0]); });
+  for (size_t column = 0; column < cols.size(); ++column) {
+    const text_list* texts = cols[column].charvector.get();
+    if (texts != nullptr &&
+        bytes[0][column] + bytes[1][column] > text_list::k_max_bytes - texts->byte_size()) {
+      return false;
+    }
+  }
+  std::vector<int32_t*> numbers(cols.size());
+  std::vector<text_list::room> rooms(cols.size());
+  for (size_t column = 0; column < cols.size(); ++column) {
+    if (big_vector<int32_t>* ints = cols[column].intvector.get()) {
+      ints->resize(ints->size() + count);
+      numbers[column] = ints->data() + ints->size() - count;
+    } else {
+      rooms[column] = cols[column].charvector->extend(count, bytes[0][column] + bytes[1][column]);
+    }
+  }
+  const auto write_rows = [&](size_t from, size_t to, int half) {
+    for (size_t column = 0; column < cols.size(); ++column) {
+      if (numbers[column] != nullptr) {
+        for (size_t k = from; k < to; ++k) numbers[column][k] = int_of(k, column);
+        continue;
+      }
+      size_t offset = half == 0 ? 0 : bytes[0][column];
+      for (size_t k = from; k < to; ++k) {
+        const std::string_view text = text_of(k, column);
+        rooms[column].write(k, offset, text);
+        offset += text.size();
+      }
+    }
+    for (size_t k = from; k < to; ++k) stored(k);
+  };
+  run_both(
+      true, [&] { write_rows(middle, count, 1); }, [&] { write_rows(0, middle, 0); });
+  rows += static_cast<int>(count);
+  return true;
 }
 
 // Cuts lines `from` to `to` of the batch into values and hashes them, as addlines does.
@@ -261,19 +341,6 @@ bool table::convert_as_given(std::span<const std::string_view> values,
     }
   }
   return as_given;
-}
-
-// Appends the row of line `line`, whose values are all stored as given.
-void table::store_row(const cut_batch& batch, size_t line) {
-  const size_t first = line * cols.size();
-  for (size_t column = 0; column < cols.size(); ++column) {
-    if (cols[column].intvector) {
-      cols[column].intvector->push_back(batch.numbers[first + column]);
-    } else {
-      push_text(column, batch.values[first + column]);
-    }
-  }
-  end_row();
 }
 
 }  // namespace relalg

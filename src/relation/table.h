@@ -217,11 +217,12 @@ class table {
   std::optional<std::vector<line_fault>> add_lines_shared(std::span<const std::string_view> lines);
   void cut_lines(std::span<const std::string_view> lines, size_t from, size_t to, cut_batch& batch,
                  int half) const;
-  template <class Store>
-  void store_fresh(const row_claims& claims, Store&& store);
+  template <class TextOf, class IntOf>
+  void store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_of);
+  template <class TextOf, class IntOf, class Stored>
+  bool append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Stored& stored);
   bool holds_values(uint32_t row, std::span<const std::string_view> values) const;
   bool convert_as_given(std::span<const std::string_view> values, std::span<int32_t> numbers) const;
-  void store_row(const cut_batch& batch, size_t line);
   insertion insert(std::span<const std::string_view> values, uint64_t hash);
   void note_changes(std::span<const std::string_view> values, size_t position,
                     std::vector<line_fault>& faults) const;

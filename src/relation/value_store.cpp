@@ -1,6 +1,8 @@
 // Text lists in one block of bytes, and the value texts of a row in transit.
 #include "value_store.h"
 
+#include <cstring>
+
 namespace relalg {
 
 void text_list::reserve(size_t count, size_t total_bytes) {
@@ -21,6 +23,19 @@ bool text_list::append(const text_list& other) {
   bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
   for (uint32_t end : other.ends) ends.push_back(offset + end);
   return true;
+}
+
+text_list::room text_list::extend(size_t count, size_t total) {
+  const size_t start = bytes.size();
+  const size_t first = ends.size();
+  bytes.resize(start + total);
+  ends.resize(first + count);
+  return {bytes.data() + start, ends.data() + first, start};
+}
+
+void text_list::room::write(size_t i, size_t offset, std::string_view text) const {
+  std::memcpy(bytes + offset, text.data(), text.size());
+  ends[i] = static_cast<uint32_t>(start + offset + text.size());
 }
 
 std::string_view text_list::operator[](size_t index) const {

@@ -30,6 +30,17 @@ class text_list {
   // The bytes of all the texts.
   size_t byte_size() const { return bytes.size(); }
 
+  // Room at the end of the list for texts written later, each once, in any order and from any
+  // thread: text i of the room starts `offset` bytes into the room's bytes.
+  struct room {
+    char* bytes;
+    uint32_t* ends;
+    size_t start;  // where the room's bytes start in the list
+    void write(size_t i, size_t offset, std::string_view text) const;
+  };
+  // Makes room for `count` texts of `total` bytes in all; the list must stay within k_max_bytes.
+  room extend(size_t count, size_t total);
+
  private:
   big_vector<char> bytes;
   big_vector<uint32_t> ends;  // ends[i]: where text i stops in `bytes`
