@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace relalg {
@@ -53,6 +54,18 @@ struct big_allocator {
 
   T* allocate(size_t count) { return static_cast<T*>(big_allocate(bytes_of<T>(count))); }
   void deallocate(T* memory, size_t count) { big_release(memory, count * sizeof(T)); }
+
+  // Elements made without a value are default-initialized: resize(n) leaves new ints and chars
+  // unset, to be written before they are read, so that the first touch of fresh pages happens
+  // where they are written (by two threads, when a batch is shared) and not in a zeroing pass.
+  template <class U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
 
   template <class U>
   bool operator==(const big_allocator<U>&) const {
