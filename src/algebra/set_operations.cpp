@@ -27,14 +27,16 @@ class row_marks {
 };
 
 // Adds every row of `source`, whose attributes are those of `result`, to `result`, which has no
-// rows yet and `more` rows to come; a duplicate-free source needs no duplicate test.
+// rows yet and `more` rows to come; a duplicate-free source needs no duplicate test, and its
+// index is copied while its rows are.
 void copy_rows(table& result, const table& source, size_t more) {
   if (!source.is_duplicate_free()) {
     add_rows_of(result, source, column_range(source.getnumofcols()));
     return;
   }
-  result.append_rows(source);
-  result.copy_index_of(source, more);
+  run_both(
+      worth_two_threads(static_cast<size_t>(source.getnumofrows()), k_shared_rows),
+      [&] { result.copy_index_of(source, more); }, [&] { result.append_rows(source); });
 }
 
 // Appends to `kept` the stored_row numbers of rows `from` to `end` - 1 of `first` that `second`

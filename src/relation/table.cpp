@@ -270,7 +270,7 @@ void table::view_rows(const table& source, row_ids ids) {
 
 void table::copy_index_of(const table& source, size_t more) {
   if (source.viewed == nullptr && source.row_lookup.is_indexed()) {
-    row_lookup.copy_index(source.row_lookup, static_cast<size_t>(rows) + more);
+    row_lookup.copy_index(source.row_lookup, static_cast<size_t>(source.rows) + more);
   }
 }
 

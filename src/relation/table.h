@@ -180,7 +180,8 @@ class table {
   void view_rows(const table& source, row_ids ids);
 
   // Takes the duplicate test's index of `source`, when it has one, for this table, which holds
-  // exactly source's rows in source's order, with room for `more` rows to come.
+  // (or is being given, by append_rows on another thread) exactly source's rows in source's
+  // order, with room for `more` rows to come.
   void copy_index_of(const table& source, size_t more);
 
   // The table that stores this table's values: the table itself, or the one it is a view of.
