@@ -98,6 +98,62 @@ bool same_at(const table& t, int a, int b, std::span<const int> columns) {
   return true;
 }
 
+// The bytes of the texts of rows `from` to `to` - 1 in each char column (0 for an int column),
+// the texts given by text_of(row, column).
+template <class TextOf>
+std::vector<size_t> texts_size(const std::vector<colp>& cols, size_t from, size_t to,
+                               TextOf& text_of) {
+  std::vector<size_t> total(cols.size());
+  for (size_t column = 0; column < cols.size(); ++column) {
+    if (cols[column].intvector) continue;
+    for (size_t k = from; k < to; ++k) total[column] += text_of(k, column).size();
+  }
+  return total;
+}
+
+// Where rows appended at once go in each column: the first new value of an int column (null for
+// a char column), the room for the new texts of a char column.
+struct column_places {
+  std::vector<int32_t*> numbers;
+  std::vector<text_list::room> rooms;
+};
+
+// Grows every column by `count` rows whose texts in char column c take bytes[0][c] + bytes[1][c]
+// bytes, leaving the new values to be written.
+column_places grow_columns(std::vector<colp>& cols, size_t count,
+                           const std::vector<size_t> bytes[2]) {
+  column_places places{std::vector<int32_t*>(cols.size()),
+                       std::vector<text_list::room>(cols.size())};
+  for (size_t column = 0; column < cols.size(); ++column) {
+    if (big_vector<int32_t>* ints = cols[column].intvector.get()) {
+      ints->resize(ints->size() + count);
+      places.numbers[column] = ints->data() + ints->size() - count;
+    } else {
+      places.rooms[column] =
+          cols[column].charvector->extend(count, bytes[0][column] + bytes[1][column]);
+    }
+  }
+  return places;
+}
+
+// Writes rows `from` to `to` - 1 into their places; offsets[c] is where the first of them starts
+// in char column c's room.
+template <class TextOf, class IntOf>
+void write_rows(const column_places& places, size_t from, size_t to, std::vector<size_t> offsets,
+                TextOf& text_of, IntOf& int_of) {
+  for (size_t column = 0; column < places.numbers.size(); ++column) {
+    if (int32_t* numbers = places.numbers[column]) {
+      for (size_t k = from; k < to; ++k) numbers[k] = int_of(k, column);
+      continue;
+    }
+    for (size_t k = from; k < to; ++k) {
+      const std::string_view text = text_of(k, column);
+      places.rooms[column].write(k, offsets[column], text);
+      offsets[column] += text.size();
+    }
+  }
+}
+
 }  // namespace
 
 // The lines of a batch cut into values: line i's values are values[i * width ...].
@@ -244,18 +300,10 @@ bool table::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Sto
   if (count == 0) return true;
   if (count > static_cast<size_t>(k_max_rows - rows)) return false;
   const size_t middle = count / 2;
-  // The bytes of each char column's texts in each half of the rows.
-  std::vector<size_t> bytes[2] = {std::vector<size_t>(cols.size()),
-                                  std::vector<size_t>(cols.size())};
-  const auto count_bytes = [&](size_t from, size_t to, std::vector<size_t>& total) {
-    for (size_t column = 0; column < cols.size(); ++column) {
-      if (cols[column].intvector) continue;
-      for (size_t k = from; k < to; ++k) total[column] += text_of(k, column).size();
-    }
-  };
+  std::vector<size_t> bytes[2];  // by half of the rows
   run_both(
-      true, [&] { count_bytes(middle, count, bytes[1]); },
-      [&] { count_bytes(0, middle, bytes[0]); });
+      true, [&] { bytes[1] = texts_size(cols, middle, count, text_of); },
+      [&] { bytes[0] = texts_size(cols, 0, middle, text_of); });
   for (size_t column = 0; column < cols.size(); ++column) {
     const text_list* texts = cols[column].charvector.get();
     if (texts != nullptr &&
@@ -263,33 +311,14 @@ bool table::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Sto
       return false;
     }
   }
-  std::vector<int32_t*> numbers(cols.size());
-  std::vector<text_list::room> rooms(cols.size());
-  for (size_t column = 0; column < cols.size(); ++column) {
-    if (big_vector<int32_t>* ints = cols[column].intvector.get()) {
-      ints->resize(ints->size() + count);
-      numbers[column] = ints->data() + ints->size() - count;
-    } else {
-      rooms[column] = cols[column].charvector->extend(count, bytes[0][column] + bytes[1][column]);
-    }
-  }
-  const auto write_rows = [&](size_t from, size_t to, int half) {
-    for (size_t column = 0; column < cols.size(); ++column) {
-      if (numbers[column] != nullptr) {
-        for (size_t k = from; k < to; ++k) numbers[column][k] = int_of(k, column);
-        continue;
-      }
-      size_t offset = half == 0 ? 0 : bytes[0][column];
-      for (size_t k = from; k < to; ++k) {
-        const std::string_view text = text_of(k, column);
-        rooms[column].write(k, offset, text);
-        offset += text.size();
-      }
-    }
+  const column_places places = grow_columns(cols, count, bytes);
+  const auto write_half = [&](size_t from, size_t to, std::vector<size_t> offsets) {
+    write_rows(places, from, to, std::move(offsets), text_of, int_of);
     for (size_t k = from; k < to; ++k) stored(k);
   };
   run_both(
-      true, [&] { write_rows(middle, count, 1); }, [&] { write_rows(0, middle, 0); });
+      true, [&] { write_half(middle, count, bytes[0]); },
+      [&] { write_half(0, middle, std::vector<size_t>(cols.size())); });
   rows += static_cast<int>(count);
   return true;
 }
