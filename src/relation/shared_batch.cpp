@@ -334,12 +334,7 @@ void table::cut_lines(std::span<const std::string_view> lines, size_t from, size
   bool as_given = true;
   for (size_t line = from; line < to; ++line) {
     split_values(lines[line], pieces);
-    if (pieces.size() != width) {
-      const bool short_row = pieces.size() < width;
-      faults.push_back(
-          {line, short_row ? line_fault::what::too_few_values : line_fault::what::extra_values});
-      if (short_row) continue;
-    }
+    if (!counts_as_row(line, pieces.size(), width, faults)) continue;
     std::copy_n(pieces.begin(), width, batch.values.begin() + static_cast<ptrdiff_t>(line * width));
     const std::span<const std::string_view> values = batch.row(line, width);
     const std::span<int32_t> numbers = std::span(batch.numbers).subspan(line * width, width);

@@ -19,6 +19,14 @@ std::vector<int> column_range(int count) {
   return columns;
 }
 
+bool counts_as_row(size_t position, size_t count, size_t width, std::vector<line_fault>& faults) {
+  if (count == width) return true;
+  const bool too_few = count < width;
+  faults.push_back(
+      {position, too_few ? line_fault::what::too_few_values : line_fault::what::extra_values});
+  return !too_few;
+}
+
 bool is_whole_row(const table& source, std::span<const int> columns) {
   if (columns.size() != static_cast<size_t>(source.getnumofcols())) return false;
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -99,12 +107,7 @@ std::vector<line_fault> table::addlines(std::span<const std::string_view> lines)
     changed.clear();
     for (size_t i = first; i < std::min(first + batch, lines.size()); ++i) {
       split_values(lines[i], pieces);
-      if (pieces.size() != width) {
-        const bool short_row = pieces.size() < width;
-        faults.push_back(
-            {i, short_row ? line_fault::what::too_few_values : line_fault::what::extra_values});
-        if (short_row) continue;
-      }
+      if (!counts_as_row(i, pieces.size(), width, faults)) continue;
       values.insert(values.end(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(width));
       hashes.push_back(hash_of(pieces, width));
       line_of_row.push_back(i);

@@ -45,6 +45,10 @@ struct line_fault {
   int attribute = 0;  // the attribute whose value is at fault (int_value, cut_value)
 };
 
+// Records in `faults` the line at `position` when its `count` values are not `width`; false when
+// they are too few for a row.
+bool counts_as_row(size_t position, size_t count, size_t width, std::vector<line_fault>& faults);
+
 // Thrown when a table would hold more rows than k_max_rows, or more than text_list::k_max_bytes
 // of text in one attribute: a limit of the storage, like running out of memory.
 struct table_full : std::length_error {
