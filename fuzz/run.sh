@@ -25,6 +25,19 @@ seed_queries() {
   done
 }
 
+# Runs TARGET once more on each finding and prints the sanitizer's report (the error and its
+# stack), which the progress filter above leaves out; returns non-zero when there was a finding.
+report_findings() {
+  local found=0
+  for finding in fuzz/crash-* fuzz/leak-* fuzz/timeout-* fuzz/oom-*; do
+    [ -f "$finding" ] || continue
+    found=1
+    echo "== $finding ($(wc -c <"$finding") bytes), base64: $(base64 -w0 "$finding")"
+    "build-fuzz/fuzz/$1" "$finding" 2>&1 | grep -E "runtime error|ERROR|^ +#[0-9]" | head -40 || true
+  done
+  [ "$found" = 0 ] || exit 1
+}
+
 for target in fuzz_input fuzz_query fuzz_terminal_safe; do
   corpus=fuzz/corpus-$target
   if [ "$target" = fuzz_query ]; then seed_queries "$corpus"; else seed_inputs "$corpus"; fi
@@ -35,6 +48,6 @@ for target in fuzz_input fuzz_query fuzz_terminal_safe; do
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -jobs="$jobs" \
     -workers="$jobs" -print_final_stats=1 -artifact_prefix=../fuzz/ 2>&1) |
     grep -E "^(#|stat::|==|ERROR|SUMMARY|artifact)" | tail -15
-  ls fuzz/crash-* fuzz/leak-* fuzz/timeout-* fuzz/oom-* 2>/dev/null && exit 1
+  report_findings "$target"
 done
 exit 0

@@ -3,6 +3,7 @@
 #include "input_checks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "declaration_advice.h"
 #include "display_text.h"
@@ -43,6 +44,38 @@ std::string tab_message(std::string_view what, std::string_view name) {
   return std::string(what) + " " + quoted(visible(name)) +
          " holds a tab, which is kept as part of it: only spaces around names and values are "
          "dropped";
+}
+
+// "a space", "3 spaces", "a tab", "spaces and tabs": the blanks of `blanks` in words.
+std::string blanks_in_words(std::string_view blanks) {
+  const size_t spaces = static_cast<size_t>(std::count(blanks.begin(), blanks.end(), ' '));
+  if (spaces > 0 && spaces < blanks.size()) return "spaces and tabs";
+  const std::string noun = spaces > 0 ? "space" : "tab";
+  return blanks.size() == 1 ? "a " + noun : std::to_string(blanks.size()) + " " + noun + "s";
+}
+
+// The warning about where the attribute list of a header line ends, unless the line ends with
+// its one final ")"; `last` is the last attribute as read.
+std::optional<std::string> header_end_message(std::string_view header, const std::string& last) {
+  const size_t end = header.find_last_not_of(" \t");
+  if (header.back() != ')' && end != std::string_view::npos && header[end] == ')') {
+    return "header line goes on after its final \")\" with " +
+           blanks_in_words(header.substr(end + 1)) +
+           ": only its last character is dropped, so the last attribute is " + last +
+           "; end the line at \")\"";
+  }
+  if (header.back() != ')') {
+    return "header line does not end with \")\": its last character " +
+           quoted(header.substr(header.size() - 1)) + " is dropped, so the last attribute is " +
+           last;
+  }
+  if (std::count(header.begin(), header.end(), '(') >
+      std::count(header.begin(), header.end(), ')')) {
+    return "header line lacks a \")\": its last one is taken to end the attribute list, so the "
+           "last attribute is " +
+           last;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,32 +148,20 @@ warning_kind kind_of(line_fault::what fault) {
 
 std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_view header,
                                                                   const header_reading& reading) {
-  // Spaces and tabs after the final ")" are not part of the attribute list as a learner reads it.
-  const size_t end = header.find_last_not_of(" \t");
-  if (end != std::string_view::npos && end + 1 < header.size() && header[end] == ')') {
-    const std::string_view written = header.substr(0, end + 1);
-    return header_warnings(written, read_header(written));
+  // Spaces and tabs after the final ")" are not part of the attribute list as a learner reads it:
+  // when the line declares the same table without them, it is judged as written without them.
+  const std::string_view written = header.substr(0, header.find_last_not_of(" \t") + 1);
+  if (written.size() < header.size() && written.ends_with(')')) {
+    const header_reading written_reading = read_header(written);
+    if (declares_same(written_reading, reading)) return header_warnings(written, written_reading);
   }
   std::vector<std::pair<warning_kind, std::string>> warnings;
   const auto& attributes = reading.attributes;
-  const bool ends_with_paren = header.back() == ')';
-  const bool balanced = std::count(header.begin(), header.end(), '(') <=
-                        std::count(header.begin(), header.end(), ')');
-  const bool cut_last = !ends_with_paren || !balanced;
-  const std::string last = quoted(attribute_text(attributes.back().name, attributes.back().type));
-  if (!ends_with_paren) {
-    warnings.emplace_back(warning_kind::header_end,
-                          "header line does not end with \")\": its last character " +
-                              quoted(header.substr(header.size() - 1)) +
-                              " is dropped, so the last attribute is " + last);
-  } else if (!balanced) {
-    warnings.emplace_back(warning_kind::header_end,
-                          "header line lacks a \")\": its last one is taken to end the attribute "
-                          "list, so the last attribute is " +
-                              last);
-  }
+  const auto end_message = header_end_message(
+      header, quoted(attribute_text(attributes.back().name, attributes.back().type)));
+  if (end_message) warnings.emplace_back(warning_kind::header_end, *end_message);
   for (size_t i = 0; i < attributes.size(); ++i) {
-    if (cut_last && i + 1 == attributes.size()) break;
+    if (end_message && i + 1 == attributes.size()) break;
     if (auto advice = declaration_advice(attributes[i])) {
       warnings.emplace_back(warning_kind::type_text, std::move(*advice));
     }

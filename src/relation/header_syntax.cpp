@@ -2,6 +2,8 @@
 // header lines and data lines share.
 #include "header_syntax.h"
 
+#include <algorithm>
+
 #include "number.h"
 
 namespace relalg {
@@ -41,6 +43,15 @@ header_reading read_header(std::string_view header) {
         {declaration, declaration.substr(0, first_space), type_text, type});
   }
   return reading;
+}
+
+bool declares_same(const header_reading& a, const header_reading& b) {
+  const auto same_attribute = [](const attribute_declaration& x, const attribute_declaration& y) {
+    return x.name == y.name && x.type == y.type;
+  };
+  return a.name == b.name && a.fault == b.fault &&
+         std::equal(a.attributes.begin(), a.attributes.end(), b.attributes.begin(),
+                    b.attributes.end(), same_attribute);
 }
 
 std::string_view attribute_list_of(std::string_view header) { return inside_parens(header, false); }

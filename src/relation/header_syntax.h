@@ -29,6 +29,10 @@ struct header_reading {
   std::string_view faulty_declaration;  // with declaration_without_space
 };
 
+// True when both readings declare the same table: the same fault, or the same attribute names
+// and types.
+bool declares_same(const header_reading& a, const header_reading& b);
+
 // Reads a header line. The attribute list runs from after the first "(" to before the line's
 // last character, whatever that is; each declaration's name is its text before its first space,
 // its type the text after its last space.

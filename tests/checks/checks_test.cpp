@@ -85,7 +85,21 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
       {"R(a char (4))",
        {"attribute declaration \"a char (4)\" is read as \"a char(4)\", which has width 4: longer "
         "values are cut to it"}},
-      {"R(a int, b char(5)) \t ", {}},
+      // Blanks after the final ")" are harmless only when the line reads the same without them.
+      {"R(a int) ", {}},
+      {"R(a int, b char(5)) \t ",
+       {"header line goes on after its final \")\" with spaces and tabs: only its last character "
+        "is "
+        "dropped, so the last attribute is \"b char()\"; end the line at \")\""}},
+      {"R(a int, b char(10)) ",
+       {"header line goes on after its final \")\" with a space: only its last character is "
+        "dropped, so the last attribute is \"b char(10))\"; end the line at \")\""}},
+      {"R(b char(3) )  ",
+       {"header line goes on after its final \")\" with 2 spaces: only its last character is "
+        "dropped, so the last attribute is \"b char()\"; end the line at \")\""}},
+      {"R(a15 ) ",
+       {"header line goes on after its final \")\" with a space: only its last character is "
+        "dropped, so the last attribute is \"a15 char()\"; end the line at \")\""}},
       {"R\t(a int)",
        {"table name \"R\\t\" holds a tab, which is kept as part of it: only spaces around names "
         "and values are dropped"}},
