@@ -43,6 +43,17 @@ std::optional<operand_fault> minus_fault(const table& first, const table& second
   return attribute_count_mismatch("minus", first, second);
 }
 
+operand_fault condition_fault(std::string_view keyword, const table& source, const table& first,
+                              const table& second) {
+  const table& named = first.getnumofcols() != source.getnumofcols() ? first : second;
+  return {std::string(keyword) + ": a condition gives a table of " +
+              count_of(named.getnumofcols(), "attribute") + ", but select reads a table of " +
+              std::to_string(source.getnumofcols()) +
+              ": a condition is a call of EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT, and a table "
+              "named in its place needs the attributes of the table select reads",
+          {}};
+}
+
 std::optional<operand_fault> project_fault(const table& source,
                                            const std::vector<std::string_view>& names) {
   if (names.empty()) return operand_fault{"project: no attribute names", {}};

@@ -22,6 +22,11 @@ struct operand_fault {
 std::optional<operand_fault> union_fault(const table& first, const table& second);
 // minus(first, second): the second table has more attributes than the first.
 std::optional<operand_fault> minus_fault(const table& first, const table& second);
+// AND, OR or NOT over the rows of `source` cannot combine the tables its conditions gave,
+// `first` and `second` (for NOT, `source` and its condition's): one of them is a table named in
+// place of a condition, and its attributes are not those of `source`.
+operand_fault condition_fault(std::string_view keyword, const table& source, const table& first,
+                              const table& second);
 // project(source, names): no names, or a name that is no attribute of `source`.
 std::optional<operand_fault> project_fault(const table& source,
                                            const std::vector<std::string_view>& names);

@@ -223,7 +223,7 @@ nested_call<result_reference> evaluator::and_arm(call c, const table* source) {
   check_unread(c, 2);
   const table* first = co_await condition_param(c, source, 0);
   const table* second = co_await condition_param(c, source, 1);
-  co_return intersect(c, first, second);
+  co_return intersect(c, source, first, second);
 }
 
 // OR: its second condition is evaluated first.
@@ -231,11 +231,15 @@ nested_call<result_reference> evaluator::or_arm(call c, const table* source) {
   check_unread(c, 2);
   const table* second = co_await condition_param(c, source, 1);
   const table* first = co_await condition_param(c, source, 0);
-  co_return united(c, first, second);
+  co_return united(c, source, first, second);
 }
 
-result_reference evaluator::united(call c, const table* first, const table* second) {
-  return at_call(c, {first, second}, {}, [&] { return tables.unionf(first, second); });
+result_reference evaluator::united(call c, const table* source, const table* first,
+                                   const table* second) {
+  std::optional<operand_fault> fault;
+  if (union_fault(*first, *second)) fault = condition_fault(c.name, *source, *first, *second);
+  return at_call(c, {first, second}, std::move(fault),
+                 [&] { return tables.unionf(first, second); });
 }
 
 // NOT: the rows of `source` that its condition does not keep.
@@ -245,8 +249,9 @@ nested_call<result_reference> evaluator::not_arm(call c, const table* source) {
 }
 
 result_reference evaluator::excluded(call c, const table* source, const table* rows) {
-  return at_call(c, {source, rows}, minus_fault(*source, *rows),
-                 [&] { return tables.minus(source, rows); });
+  std::optional<operand_fault> fault;
+  if (minus_fault(*source, *rows)) fault = condition_fault(c.name, *source, *source, *rows);
+  return at_call(c, {source, rows}, std::move(fault), [&] { return tables.minus(source, rows); });
 }
 
 void evaluator::unknown_condition(call c) const {
@@ -401,13 +406,14 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
 
 // AND: the rows of `first` that `second` also holds, as the union minus the symmetric
 // difference, registering the five tables D1, D2, S, U and the result.
-result_reference evaluator::intersect(call c, const table* first, const table* second) {
+result_reference evaluator::intersect(call c, const table* source, const table* first,
+                                      const table* second) {
   // Each step announces its operands to the observer, then registers its table.
   const auto step = [&](std::string_view name, set_operation operation, const table* a,
                         const table* b) {
     if (observer != nullptr) observer->operator_starting({a, b}, name);
-    if (auto fault = set_operation_fault(operation, *a, *b)) {
-      throw query_error({fault->message, 1, column_of(c.name)});
+    if (set_operation_fault(operation, *a, *b)) {
+      cannot_run(c, condition_fault(c.name, *source, *first, *second));
     }
     return registered((tables.*operation)(a, b), c);
   };

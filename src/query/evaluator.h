@@ -121,8 +121,8 @@ class evaluator {
                              const std::vector<std::string_view>& names);
   result_reference renamed(call c, std::string_view name, std::string_view source_text,
                            const table* source, const std::vector<std::string_view>& names);
-  result_reference intersect(call c, const table* first, const table* second);
-  result_reference united(call c, const table* first, const table* second);
+  result_reference intersect(call c, const table* source, const table* first, const table* second);
+  result_reference united(call c, const table* source, const table* first, const table* second);
   result_reference excluded(call c, const table* source, const table* rows);
   [[noreturn]] void unknown_function(call c) const;
   [[noreturn]] void unknown_condition(call c) const;

@@ -232,6 +232,21 @@ class Model:
                 fault.line, fault.column = 1, call[1] + 1
             raise
 
+    def condition(self, call, keyword, source, a, b, function):
+        """AND, OR or NOT over `source` on the tables `a` and `b`; where one of them, a table named
+        in place of a condition, lacks the attributes the operator needs, the fault names it."""
+        try:
+            return self.operator(call, function)
+        except Fault as fault:
+            if not fault.message.startswith(('union:', 'minus:')):
+                raise
+            named = a if len(a.attrnames) != len(source.attrnames) else b
+            raise Fault('%s: a condition gives a table of %s, but select reads a table of %d: a '
+                        'condition is a call of EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT, and a '
+                        'table named in its place needs the attributes of the table select reads'
+                        % (keyword.decode(), plural(len(named.attrnames), 'attribute'),
+                           len(source.attrnames)), fault.line, fault.column)
+
     def call_of(self, ref):
         """A text with "(" as (name, argument text, call); None for a leaf. Counts a level of
         nesting, which the caller gives back."""
@@ -301,14 +316,16 @@ class Model:
                     s = self.tables[int(self.union(d2, d1))]
                     u = self.tables[int(self.union(a, b))]
                     return self.minus(u, s)
-                return (self.operator(call, both), None)
+                return (self.condition(call, keyword, source, a, b, both), None)
             if keyword == b'OR':
                 b = self.resolve(self.parseexpression(source, self.getparam(args, 1)), call)
                 a = self.resolve(self.parseexpression(source, self.getparam(args, 0)), call)
-                return (self.operator(call, self.union, a, b), None)
+                return (self.condition(call, keyword, source, a, b,
+                                       lambda: self.union(a, b)), None)
             if keyword == b'NOT':
                 x = self.resolve(self.parseexpression(source, self.getparam(args, 0)), call)
-                return (self.operator(call, self.minus, source, x), None)
+                return (self.condition(call, keyword, source, source, x,
+                                       lambda: self.minus(source, x)), None)
             raise Fault('Unknown expression: ' + keyword.decode('latin-1'), 1, offset + 1)
         finally:
             self.depth -= 1

@@ -204,8 +204,22 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
       {"select(R, OR(EQ(a, 1), project(R, a)))",
        "in.txt:1:24: Unknown expression: project; project is a table function: a condition is EQ, "
        "NEQ, LT, LTE, GT, GTE, AND, OR or NOT"},
+      // A table named in place of a condition, with other attributes than select's table.
       {"select(project(R, a), AND(EQ(a, 1), R))",
-       "in.txt:1:23: minus: the second table has 2 attributes, the first has 1"},
+       "in.txt:1:23: AND: a condition gives a table of 2 attributes, but select reads a table of 1"
+       ": a condition is a call of EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT, and a table named in "
+       "its "
+       "place needs the attributes of the table select reads"},
+      {"select(project(R, a), OR(R, GTE(a, 0)))",
+       "in.txt:1:23: OR: a condition gives a table of 2 attributes, but select reads a table of 1"
+       ": a condition is a call of EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT, and a table named in "
+       "its "
+       "place needs the attributes of the table select reads"},
+      {"select(project(R, a), NOT(R))",
+       "in.txt:1:23: NOT: a condition gives a table of 2 attributes, but select reads a table of 1"
+       ": a condition is a call of EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT, and a table named in "
+       "its "
+       "place needs the attributes of the table select reads"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(evaluate(c.query), std::string("relalg: ") + c.diagnostic + "\n") << c.query;
