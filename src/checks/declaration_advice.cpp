@@ -69,16 +69,6 @@ std::string fixed(std::string_view name, std::string_view word) {
          std::string(k_default_width) + ")";
 }
 
-// What the declaration declares as written: "\"sid\", a char attribute of width 0 that ...".
-std::string declared(const attribute_declaration& attribute) {
-  const std::string name = quoted(attribute.name);
-  if (attribute.type == k_int_type) return name + ", an int attribute";
-  const int32_t width = text_to_int(attribute.type);
-  if (width == 0) return name + ", a char attribute of width 0 that stores every value as \"\"";
-  if (width < 0) return name + ", a char attribute that keeps every value whole";
-  return name + ", a char attribute of width " + std::to_string(width);
-}
-
 // What is wrong with a declaration and how it is fixed, or nothing when no rule knows it.
 struct advice {
   std::string problem;
@@ -135,6 +125,14 @@ std::string reading_of(const attribute_declaration& attribute) {
 
 }  // namespace
 
+std::string attribute_meaning(const attribute_declaration& attribute) {
+  if (attribute.type == k_int_type) return "an int attribute";
+  const int32_t width = text_to_int(attribute.type);
+  if (width == 0) return "a char attribute of width 0 that stores every value as \"\"";
+  if (width < 0) return "a char attribute that keeps every value whole";
+  return "a char attribute of width " + std::to_string(width);
+}
+
 bool is_type_word(std::string_view word) { return !meant_type(word).empty(); }
 
 std::optional<std::string> declaration_advice(const attribute_declaration& attribute) {
@@ -142,7 +140,8 @@ std::optional<std::string> declaration_advice(const attribute_declaration& attri
   const std::optional<advice> found = advice_for(words, attribute.type_text);
   if (found) {
     return "attribute declaration " + quoted(attribute.written) + " " + found->problem +
-           ": write " + quoted(found->fix) + "; as written, it declares " + declared(attribute);
+           ": write " + quoted(found->fix) + "; as written, it declares " + quoted(attribute.name) +
+           ", " + attribute_meaning(attribute);
   }
   if (words.size() == 2 && is_plain_type(words[1])) return {};
   return reading_of(attribute);

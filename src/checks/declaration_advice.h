@@ -14,6 +14,11 @@ namespace relalg {
 // "name char(N)"; none for one that is.
 std::optional<std::string> declaration_advice(const attribute_declaration& attribute);
 
+// What an attribute as read holds: "an int attribute", "a char attribute of width 8", "a char
+// attribute of width 0 that stores every value as \"\"", "a char attribute that keeps every value
+// whole".
+std::string attribute_meaning(const attribute_declaration& attribute);
+
 // True when `word` names a type in SQL or here, in any letter case: "int", "INTEGER", "varchar(8)".
 bool is_type_word(std::string_view word);
 

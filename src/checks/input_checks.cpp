@@ -157,8 +157,10 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
   }
   std::vector<std::pair<warning_kind, std::string>> warnings;
   const auto& attributes = reading.attributes;
-  const auto end_message = header_end_message(
-      header, quoted(attribute_text(attributes.back().name, attributes.back().type)));
+  const attribute_declaration& last = attributes.back();
+  std::string last_text = quoted(attribute_text(last.name, last.type));
+  if (last.type != k_int_type) last_text += ", " + attribute_meaning(last);
+  const auto end_message = header_end_message(header, last_text);
   if (end_message) warnings.emplace_back(warning_kind::header_end, *end_message);
   for (size_t i = 0; i < attributes.size(); ++i) {
     if (end_message && i + 1 == attributes.size()) break;

@@ -90,16 +90,24 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
       {"R(a int, b char(5)) \t ",
        {"header line goes on after its final \")\" with spaces and tabs: only its last character "
         "is "
-        "dropped, so the last attribute is \"b char()\"; end the line at \")\""}},
+        "dropped, so the last attribute is \"b char()\", a char attribute of width 0 that stores "
+        "every value as \"\"; end the line at \")\""}},
       {"R(a int, b char(10)) ",
        {"header line goes on after its final \")\" with a space: only its last character is "
-        "dropped, so the last attribute is \"b char(10))\"; end the line at \")\""}},
+        "dropped, so the last attribute is \"b char(10))\", a char attribute of width 10; end the "
+        "line at \")\""}},
+      {"R(a int, b int)\t ",
+       {"header line goes on after its final \")\" with spaces and tabs: only its last character "
+        "is dropped, so the last attribute is \"b char(int))\", a char attribute of width 0 that "
+        "stores every value as \"\"; end the line at \")\""}},
       {"R(b char(3) )  ",
        {"header line goes on after its final \")\" with 2 spaces: only its last character is "
-        "dropped, so the last attribute is \"b char()\"; end the line at \")\""}},
+        "dropped, so the last attribute is \"b char()\", a char attribute of width 0 that stores "
+        "every value as \"\"; end the line at \")\""}},
       {"R(a15 ) ",
        {"header line goes on after its final \")\" with a space: only its last character is "
-        "dropped, so the last attribute is \"a15 char()\"; end the line at \")\""}},
+        "dropped, so the last attribute is \"a15 char()\", a char attribute of width 0 that stores "
+        "every value as \"\"; end the line at \")\""}},
       {"R\t(a int)",
        {"table name \"R\\t\" holds a tab, which is kept as part of it: only spaces around names "
         "and values are dropped"}},
@@ -107,10 +115,10 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
        {"attribute declaration \"a number int\" is read as \"a int\" (an int attribute)"}},
       {"R(a int, b char(5)",
        {"header line lacks a \")\": its last one is taken to end the attribute list, so the last "
-        "attribute is \"b char()\""}},
+        "attribute is \"b char()\", a char attribute of width 0 that stores every value as \"\""}},
       {"R(a int, b int",
        {"header line does not end with \")\": its last character \"t\" is dropped, so the last "
-        "attribute is \"b char(i)\""}},
+        "attribute is \"b char(i)\", a char attribute of width 0 that stores every value as \"\""}},
       {"R(a int, a char(2))",
        {"attribute name \"a\" is given twice: a condition or project naming it finds the first"}},
   };

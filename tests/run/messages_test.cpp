@@ -111,10 +111,11 @@ TEST(Warnings, InputTrapsAreNamedAtTheirLine) {
        "3: warning: attribute \"b char(-5)\" has a negative width: every value is kept whole"},
       {"S\n\nS(sid int, name char(10\n",
        "3: warning: header line does not end with \")\": its last character \"0\" is dropped, so "
-       "the last attribute is \"name char()\""},
+       "the last attribute is \"name char()\", a char attribute of width 0 that stores every value "
+       "as \"\""},
       {"S\n\nS(sid int, name char(10)\n",
        "3: warning: header line lacks a \")\": its last one is taken to end the attribute list, so "
-       "the last attribute is \"name char(1)\""},
+       "the last attribute is \"name char(1)\", a char attribute of width 1"},
       {"S\n\nS(a int, a char(2))\n",
        "3: warning: attribute name \"a\" is given twice: a condition or project naming it finds "
        "the first"},

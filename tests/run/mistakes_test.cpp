@@ -345,9 +345,9 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
     }
   }
   const char* inputs[] = {
-      "R\n\nR(a int, b char(5))  \n1, x\n",
-      "R\n\nR(a int, b char(5))\t\n1, x\n",
-      "R\n\nR(a int, b int)\t \n1, 2\n",
+      // Blanks after ")" that leave the table as declared without them.
+      "R\n\nR(a int)  \n1\n",
+      "R\n\nR(b char(5), a int)\t\n x, 1\n",
       "product(R, project(S, b))\n\nR(a int, b char(5))\n1, x\n\nS(a int, b char(5))\n2, z\n",
   };
   for (const char* input : inputs) {
