@@ -54,13 +54,20 @@ std::string blanks_in_words(std::string_view blanks) {
   return blanks.size() == 1 ? "a " + noun : std::to_string(blanks.size()) + " " + noun + "s";
 }
 
+// The header line without the spaces and tabs after its final ")"; the line itself when
+// something else ends it.
+std::string_view without_blanks_after_paren(std::string_view header) {
+  const std::string_view written = header.substr(0, header.find_last_not_of(" \t") + 1);
+  return written.ends_with(')') ? written : header;
+}
+
 // The warning about where the attribute list of a header line ends, unless the line ends with
 // its one final ")"; `last` is the last attribute as read.
 std::optional<std::string> header_end_message(std::string_view header, const std::string& last) {
-  const size_t end = header.find_last_not_of(" \t");
-  if (header.back() != ')' && end != std::string_view::npos && header[end] == ')') {
+  const std::string_view written = without_blanks_after_paren(header);
+  if (written.size() < header.size()) {
     return "header line goes on after its final \")\" with " +
-           blanks_in_words(header.substr(end + 1)) +
+           blanks_in_words(header.substr(written.size())) +
            ": only its last character is dropped, so the last attribute is " + last +
            "; end the line at \")\"";
   }
@@ -150,8 +157,8 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
                                                                   const header_reading& reading) {
   // Spaces and tabs after the final ")" are not part of the attribute list as a learner reads it:
   // when the line declares the same table without them, it is judged as written without them.
-  const std::string_view written = header.substr(0, header.find_last_not_of(" \t") + 1);
-  if (written.size() < header.size() && written.ends_with(')')) {
+  const std::string_view written = without_blanks_after_paren(header);
+  if (written.size() < header.size()) {
     const header_reading written_reading = read_header(written);
     if (declares_same(written_reading, reading)) return header_warnings(written, written_reading);
   }
