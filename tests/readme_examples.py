@@ -2,7 +2,7 @@
 after it, every query of the query-language tables against the rows its table gives, and the
 worked example of table indices, each of which must run cleanly (exit status 0, no warning); and
 the text tree of relalg-trace against the one shown; and the grading example of relalg-check against
-the report shown (the count of generated databases aside, which depends on the machine's speed).
+the report shown, byte for byte: its search is a count of databases, not a time.
 
     python3 readme_examples.py --relalg build/relalg --trace build/relalg-trace \
         --check build/relalg-check --readme README.md
@@ -68,9 +68,8 @@ def check_example(check, readme):
                 f.write(query + '\n')
         done = subprocess.run([check, 'reference.txt'] + [name for name, _ in answers], cwd=folder,
                               capture_output=True)
-    generated = re.compile(r'\d+ generated')
-    report = generated.sub('N generated', done.stdout.decode('utf-8'))
-    if (report, done.returncode) != (generated.sub('N generated', shown), 1):
+    report = done.stdout.decode('utf-8')
+    if (report, done.returncode) != (shown, 1):
         return 'relalg-check gives %r (status %d), the README shows %r' % (report, done.returncode,
                                                                            shown)
     return None

@@ -1,8 +1,11 @@
 // Databases as value texts, and back to input files.
 #include "check_database.h"
 
+#include <algorithm>
 #include <set>
 
+#include "header_syntax.h"
+#include "number.h"
 #include "table_printer.h"
 
 namespace relalg {
@@ -95,6 +98,47 @@ std::string input_text(const check_database& db, std::string_view query, const r
     for (int row : chosen[t]) append_data_line(db.tables[t].rows[row], text);
   }
   return text;
+}
+
+std::string stored_as(std::string_view text, const std::string& type) {
+  if (type == k_int_type) return std::to_string(text_to_int(text));
+  const int32_t width = text_to_int(type);
+  return std::string(width >= 0 && static_cast<size_t>(width) < text.size() ? text.substr(0, width)
+                                                                            : text);
+}
+
+int line_of_row(std::string_view input, const check_database& db, int row) {
+  const auto [table, within] = db.locate(row);
+  const check_table& wanted = db.tables[table];
+  int header = -1;
+  bool after_blank = false;
+  std::vector<std::string_view> pieces;
+  int number = 0;
+  for (size_t start = 0; start < input.size(); ++number) {
+    const size_t end = std::min(input.find('\n', start), input.size());
+    std::string_view line = input.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 0) continue;
+    if (line.empty()) {
+      after_blank = true;
+      continue;
+    }
+    if (after_blank) {
+      ++header;
+      after_blank = false;
+      continue;
+    }
+    if (header != table) continue;
+    split_values(line, pieces);
+    if (pieces.size() != wanted.attribute_types.size()) continue;
+    bool equal = true;
+    for (size_t i = 0; i < pieces.size() && equal; ++i) {
+      equal = stored_as(pieces[i], wanted.attribute_types[i]) == wanted.rows[within][i];
+    }
+    if (equal) return number + 1;
+  }
+  return 0;
 }
 
 std::string schema_mismatch(const check_database& model, const check_database& db) {

@@ -44,6 +44,13 @@ check_database read_database(const loaded_tables& tables, std::string source);
 std::string input_text(const check_database& db, std::string_view query,
                        const row_choice* choice = nullptr);
 
+// `text` as an attribute of type `type` stores it: atoi for int, cut to the width for char.
+std::string stored_as(std::string_view text, const std::string& type);
+
+// The line of the input file `input` (counted from 1) that gives row `row` of `db`, read from
+// it; 0 when none does.
+int line_of_row(std::string_view input, const check_database& db, int row);
+
 // The header line of a table, as relalg reads it: "R(a int, b char(5))".
 std::string header_line(const check_table& t);
 

@@ -12,12 +12,17 @@ struct check_options {
   bool help = false;
   bool json = false;
   bool warnings_fail = false;
-  bool names_wrong = false;  // --names: other attribute names make an answer wrong
-  double search_seconds = 2;
-  std::vector<std::string> databases;  // --db files
-  std::string out_folder;              // --out; "" for none
-  std::string reference;
-  std::vector<std::string> answers;
+  bool names_wrong = false;  // --names: other attribute names or order make an answer wrong
+  long search_databases = 2000;
+  double time_limit = 60;                 // seconds of search for one answer
+  std::vector<std::string> databases;     // --db files
+  std::vector<std::string> keys;          // --key, as written: "Member(mid)"
+  std::vector<std::string> foreign_keys;  // --foreign-key: "Loan(mid) references Member(mid)"
+  std::string out_folder;                 // --out; "" for none
+  bool overwrite = false;                 // --overwrite: an earlier run's files may be replaced
+  std::string sheet;                      // --sheet; "" for one reference
+  std::string reference;                  // without --sheet
+  std::vector<std::string> answers;       // with --sheet, the one folder of answers
 };
 
 // Reads the arguments after the program name; "" when they are understood, else what is wrong.

@@ -19,6 +19,18 @@ void write_json_report(std::ostream& out, const std::string& reference_file,
                        const std::string& reference_query,
                        const std::vector<graded_answer>& graded);
 
+// Each line of `text` made safe for a terminal (control characters escaped), with its line end.
+std::string lines_safe(std::string_view text);
+
+// A result as printed, each row after "  ", or after `mark` and a space when `other` lacks it;
+// control characters escaped.
+void write_marked_result(std::ostream& out, const query_result& result, const query_result& other,
+                         char mark);
+
+// The messages about an answer on `err`: a note about its file, then its query's diagnostics as
+// relalg prints them, or why its file could not be graded.
+void print_answer_diagnostics(const graded_answer& answer, std::ostream& err);
+
 // The counterexample of a wrong answer as an input file: the answer's query, then the tables.
 std::string counterexample_file(const graded_answer& answer);
 

@@ -8,9 +8,6 @@
 
 namespace relalg {
 
-namespace {
-
-// Each line of `text` made safe, with its line end.
 std::string lines_safe(std::string_view text) {
   std::string safe;
   for (size_t start = 0; start < text.size();) {
@@ -21,9 +18,8 @@ std::string lines_safe(std::string_view text) {
   return safe;
 }
 
-// A result as printed, each row after "  ", or after `mark` when `other` lacks it.
-void write_result(std::ostream& out, const query_result& result, const query_result& other,
-                  char mark) {
+void write_marked_result(std::ostream& out, const query_result& result, const query_result& other,
+                         char mark) {
   const auto others = row_set(other);
   std::istringstream printed(result.printed);
   std::string line;
@@ -36,17 +32,32 @@ void write_result(std::ostream& out, const query_result& result, const query_res
   }
 }
 
+namespace {
+
+// The heading of a result: `has_rows` when it has rows, else `empty`.
+std::string heading(const query_result& result, const std::string& has_rows,
+                    const std::string& empty) {
+  return (result.rows.empty() ? empty : has_rows) + '\n';
+}
+
 void write_counterexample(std::ostream& out, const graded_answer& answer) {
   const found_difference& found = *answer.difference;
   out << '\n'
-      << terminal_safe(answer.file) << ": counterexample, "
+      << terminal_safe(answer.file)
+      << (found.answer_fails ? ": the query fails on " : ": counterexample, ")
       << count_of(found.shrunk.rows.size(), "row") << " of " << terminal_safe(found.tables.source)
       << (found.shrunk.smallest ? " (smallest)" : "") << ", as an input file:\n"
-      << lines_safe(counterexample_file(answer))
-      << "\nThe reference's result (\"-\": not in the answer's):\n";
-  write_result(out, found.outcome.reference, found.outcome.answer, '-');
-  out << "The answer's result (\"+\": not in the reference's):\n";
-  write_result(out, found.outcome.answer, found.outcome.reference, '+');
+      << lines_safe(counterexample_file(answer));
+  if (found.answer_fails) return;
+  const query_result& reference = found.outcome.reference;
+  const query_result& ours = found.outcome.answer;
+  out << '\n'
+      << heading(reference, "The reference's result (\"-\": not in the answer's):",
+                 "The reference's result has no rows:");
+  write_marked_result(out, reference, ours, '-');
+  out << heading(ours, "The answer's result (\"+\": not in the reference's):",
+                 "The answer's result has no rows:");
+  write_marked_result(out, ours, reference, '+');
 }
 
 }  // namespace
@@ -58,6 +69,19 @@ void write_text_report(std::ostream& out, const std::vector<graded_answer>& grad
   }
   for (const graded_answer& answer : graded) {
     if (answer.difference) write_counterexample(out, answer);
+  }
+}
+
+void print_answer_diagnostics(const graded_answer& answer, std::ostream& err) {
+  if (!answer.note.empty()) {
+    err << "relalg-check: " << terminal_safe(answer.file) << ": " << terminal_safe(answer.note)
+        << '\n';
+  }
+  if (answer.kind == verdict::error && answer.query.empty()) {
+    err << "relalg-check: " << terminal_safe(answer.file) << ": " << terminal_safe(answer.reason)
+        << '\n';
+  } else {
+    loaded_tables::print_diagnostics(err, answer.diagnostics, answer.file, answer.query);
   }
 }
 

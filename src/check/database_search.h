@@ -1,32 +1,43 @@
-// The search for a database that tells two queries apart when the given ones do not: small
-// databases over the same tables, with values drawn from the tables, from the queries'
-// comparisons and from their neighbours.
+// The search for a database that tells two queries apart when the given ones do not: the empty
+// database, then small ones made of the given tables' rows, then of values a reader expects in
+// each attribute, then of odd values too. Every database keeps the declared keys. How many are
+// tried is a count, so that the same files give the same verdict on any machine.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "check_database.h"
+#include "key_constraints.h"
 #include "query_pair.h"
 
 namespace relalg {
 
 struct search_limits {
-  double seconds = 2;
+  long databases = 2000;  // the databases tried after the empty one
+  double seconds = 60;    // a stop for an answer too slow to search: the search is then cut
   unsigned seed = 20;
 };
 
-struct search_outcome {
-  bool found = false;
-  check_database database;  // the database that tells the queries apart, when found
-  long tried = 0;           // the databases tried
+enum class search_end {
+  none_differ,   // every database was tried: the results agree on each
+  differ,        // the results differ on `database`
+  answer_fails,  // the answer's query fails on `database`
+  cut            // the time ran out before every database was tried
 };
 
-// Generates databases with the tables of `model` until the results of `pair` differ on one or
-// the time runs out. `operands` are the comparison operands of both queries. The sequence of
-// databases depends on the seed only.
+struct search_outcome {
+  search_end end = search_end::none_differ;
+  check_database database;      // with differ and answer_fails
+  long tried = 0;               // the databases tried, the empty one included
+  long reference_failures = 0;  // the databases skipped because the reference's query fails
+};
+
+// Generates databases with the tables of `model` until the results of `pair` differ on one, the
+// answer's query fails on one, or the limits are reached. `operands` are the comparison operands
+// of both queries. The sequence of databases depends on the seed only.
 search_outcome search_databases(const check_database& model, const query_pair& pair,
                                 const std::vector<std::string>& operands,
-                                const search_limits& limits);
+                                const key_constraints& constraints, const search_limits& limits);
 
 }  // namespace relalg

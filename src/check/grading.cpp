@@ -1,4 +1,5 @@
-// Grading one answer: the given databases first, then the search, then shrinking.
+// Grading one answer: the given databases first, then the search, then shrinking; an answer
+// wrong only in the order of its attributes is then graded again in the reference's order.
 #include "grading.h"
 
 #include <algorithm>
@@ -50,92 +51,120 @@ shape_of shapes_of(const check_database& db, const query_pair& pair) {
   return [shapes](const row_choice& rows) { return shapes->key(rows); };
 }
 
+// How many rows of the sorted `rows` the sorted `others` lack.
+size_t lacked(const std::vector<std::vector<std::string>>& rows,
+              const std::vector<std::vector<std::string>>& others) {
+  size_t count = 0;
+  for (const auto& row : rows)
+    count += std::binary_search(others.begin(), others.end(), row) ? 0 : 1;
+  return count;
+}
+
+// "N rows of SOURCE (smallest)", or with the size below which no choice was found.
+std::string where_found(const found_difference& found) {
+  const counterexample& shrunk = found.shrunk;
+  std::string text = count_of(shrunk.rows.size(), "row") + " of " + found.tables.source + " (";
+  if (shrunk.smallest) return text + "smallest)";
+  return text + "none of fewer than " + count_of(shrunk.lower_bound, "row") + " does)";
+}
+
 // The reason of a wrong answer: what differs, on how many rows, and whether that is smallest.
 std::string difference_reason(const found_difference& found) {
-  const counterexample& shrunk = found.shrunk;
-  const int rows = static_cast<int>(shrunk.rows.size());
-  std::string reason =
-      "the results differ on " + count_of(rows, "row") + " of " + found.tables.source + " (";
-  if (shrunk.smallest) {
-    reason += "smallest";
-  } else {
-    reason += "none of fewer than " + count_of(shrunk.lower_bound, "row") + " differs";
-  }
-  reason += "): ";
+  std::string reason = "the results differ on " + where_found(found) + ": ";
   const query_result& reference = found.outcome.reference;
   const query_result& answer = found.outcome.answer;
-  if (reference.attribute_types != answer.attribute_types) {
-    return reason + "other attribute types";
-  }
+  if (reference.attribute_types != answer.attribute_types) return reason + "other attribute types";
   const auto theirs = row_set(reference);
   const auto ours = row_set(answer);
-  size_t missing = 0;
-  for (const auto& row : theirs)
-    missing += std::binary_search(ours.begin(), ours.end(), row) ? 0 : 1;
-  size_t extra = 0;
-  for (const auto& row : ours)
-    extra += std::binary_search(theirs.begin(), theirs.end(), row) ? 0 : 1;
-  return reason + count_of(missing, "row") + " missing, " + count_of(extra, "row") + " too many";
+  return reason + count_of(lacked(theirs, ours), "row") + " missing, " +
+         count_of(lacked(ours, theirs), "row") + " too many";
+}
+
+// The answer `query` of `file`, before any verdict.
+graded_answer unjudged(std::string file, std::string query) {
+  graded_answer graded;
+  graded.file = std::move(file);
+  graded.query = std::move(query);
+  return graded;
+}
+
+// What grading needs of one answer.
+struct grading_context {
+  const std::vector<given_database>& databases;
+  const query_pair& pair;
+  const grading_options& options;
+
+  // The largest part of a choice of rows of `db` that keeps the foreign keys.
+  kept_part keep(const check_database& db) const {
+    if (options.constraints.foreign_keys.empty()) return {};
+    return [&db, this](const row_choice& rows) {
+      return keeping_references(db, options.constraints, rows);
+    };
+  }
+};
+
+// `choice` of `db` as `keep` leaves it.
+row_choice kept(const kept_part& keep, const row_choice& choice) {
+  return keep ? keep(choice) : choice;
 }
 
 // The answer found wrong on `db`, where the results are those of `outcome`: its counterexample,
 // shrunk.
-void mark_wrong(graded_answer& graded, const check_database& db, const query_pair& pair,
-                const pair_outcome& outcome, const shrink_limits& limits) {
+void mark_wrong(graded_answer& graded, const check_database& db, const grading_context& context,
+                const pair_outcome& outcome) {
+  const kept_part keep = context.keep(db);
+  const differs differ = [&](const row_choice& rows) {
+    return context.pair.differ(db, kept(keep, rows));
+  };
   found_difference found;
-  found.shrunk = shrink(
-      db.row_count(), start_rows(db, pair, outcome),
-      [&](const row_choice& rows) { return pair.differ(db, rows); }, limits, shapes_of(db, pair));
+  found.shrunk = shrink(db.row_count(), start_rows(db, differ, outcome), differ,
+                        context.options.shrink, shapes_of(db, context.pair), keep);
   found.tables = db.only(found.shrunk.rows);
-  found.outcome = pair.compare(found.tables);
+  found.outcome = context.pair.compare(found.tables);
   graded.kind = verdict::wrong;
   graded.reason = difference_reason(found);
   graded.difference = std::move(found);
 }
 
-}  // namespace
-
-const char* verdict_name(verdict kind) {
-  switch (kind) {
-    case verdict::right:
-      return "right";
-    case verdict::wrong:
-      return "wrong";
-    case verdict::names:
-      return "names";
-    case verdict::error:
-      return "error";
+// The answer's query fails on `db`: the fewest of its rows on which it still fails. Without
+// rows it fails everywhere, and only its messages are shown.
+void mark_fails(graded_answer& graded, const check_database& db, const grading_context& context) {
+  const kept_part keep = context.keep(db);
+  const differs fails = [&](const row_choice& rows) {
+    return context.pair.compare(db, &rows).match == result_match::answer_fails;
+  };
+  found_difference found;
+  found.answer_fails = true;
+  found.shrunk = fails({}) ? counterexample{{}, true, 0}
+                           : shrink(db.row_count(), kept(keep, db.all_rows()), fails,
+                                    context.options.shrink, shapes_of(db, context.pair), keep);
+  found.tables = db.only(found.shrunk.rows);
+  found.outcome = context.pair.compare(found.tables);
+  graded.kind = verdict::error;
+  graded.diagnostics = found.outcome.answer.diagnostics;
+  if (found.shrunk.rows.empty()) {
+    graded.reason = "the query fails on " + db.source;
+    return;
   }
-  return "";
+  graded.reason = "the query fails on " + where_found(found) + ", though it runs on fewer rows";
+  graded.difference = std::move(found);
 }
 
-graded_answer grade(std::vector<given_database>& databases, const std::string& reference,
-                    std::string file, std::string query, const grading_options& options) {
-  graded_answer graded;
-  graded.file = std::move(file);
-  graded.query = std::move(query);
-  const query_pair pair(reference, graded.query);
+// The verdict on the rows alone: over the databases given, then the generated ones.
+graded_answer grade_rows(graded_answer graded, const grading_context& context) {
   std::string names_reason;
-  for (given_database& given : databases) {
-    const check_database& db = given.rows;
+  for (const given_database& given : context.databases) {
     pair_outcome outcome{result_match::same, given.reference_result,
                          given.tables->evaluate(graded.query)};
+    context.pair.arrange(outcome.answer);
     outcome.match = match_of(outcome.reference, outcome.answer);
-    if (&given == &databases.front()) graded.diagnostics = outcome.answer.diagnostics;
+    if (&given == &context.databases.front()) graded.diagnostics = outcome.answer.diagnostics;
     if (outcome.match == result_match::answer_fails) {
-      graded.diagnostics = std::move(outcome.answer.diagnostics);
-      graded.kind = verdict::error;
-      graded.reason = "the query fails on " + db.source;
-      return graded;
-    }
-    if (const diagnostic* warning = first_warning(outcome.answer.diagnostics);
-        warning != nullptr && options.warnings_fail) {
-      graded.kind = verdict::wrong;
-      graded.reason = "warning: " + warning->message;
+      mark_fails(graded, given.rows, context);
       return graded;
     }
     if (outcome.match == result_match::differ) {
-      mark_wrong(graded, db, pair, outcome, options.shrink);
+      mark_wrong(graded, given.rows, context, outcome);
       return graded;
     }
     if (outcome.match == result_match::other_names && names_reason.empty()) {
@@ -145,17 +174,108 @@ graded_answer grade(std::vector<given_database>& databases, const std::string& r
     }
   }
   bool complete = true;
-  const search_outcome searched =
-      search_databases(databases.front().rows, pair, operands_of(pair, complete), options.search);
+  const search_outcome searched = search_databases(
+      context.databases.front().rows, context.pair, operands_of(context.pair, complete),
+      context.options.constraints, context.options.search);
   graded.searched = searched.tried;
-  if (searched.found) {
-    mark_wrong(graded, searched.database, pair, pair.compare(searched.database), options.shrink);
-    return graded;
+  switch (searched.end) {
+    case search_end::differ:
+      mark_wrong(graded, searched.database, context, context.pair.compare(searched.database));
+      return graded;
+    case search_end::answer_fails:
+      mark_fails(graded, searched.database, context);
+      return graded;
+    case search_end::cut:
+      graded.kind = verdict::undecided;
+      graded.reason = "the search was cut by its time limit after " +
+                      count_of(searched.tried, "generated database") + " of " +
+                      std::to_string(context.options.search.databases + 1) +
+                      ": the results agree on those";
+      return graded;
+    case search_end::none_differ:
+      break;
   }
   graded.kind = names_reason.empty() ? verdict::right : verdict::names;
-  graded.reason = names_reason + "same results on " + count_of(databases.size(), "database") +
-                  " given and " + std::to_string(searched.tried) + " generated";
+  graded.reason = names_reason + "same results on " +
+                  count_of(context.databases.size(), "database") + " given and " +
+                  std::to_string(searched.tried) + " generated";
+  if (searched.reference_failures > 0) {
+    graded.reason += " (the reference's query fails on " +
+                     std::to_string(searched.reference_failures) + " of them, left out)";
+  }
   return graded;
+}
+
+// The answer graded again with its attributes in the reference's order, when on the database
+// that told them apart another order gives the reference's rows: `columns` when that is right.
+void try_other_order(graded_answer& graded, const grading_context& context) {
+  if (graded.kind != verdict::wrong || !graded.difference || graded.difference->answer_fails) {
+    return;
+  }
+  const pair_outcome& outcome = graded.difference->outcome;
+  const std::optional<std::vector<int>> order = column_order(outcome.reference, outcome.answer);
+  if (!order) return;
+  const query_pair reordered(context.pair.reference(), context.pair.answer(), *order);
+  graded_answer again = grade_rows(unjudged(graded.file, graded.query),
+                                   {context.databases, reordered, context.options});
+  if (again.kind != verdict::right && again.kind != verdict::names) return;
+  again.reason = "same rows with the attributes in another order: (" +
+                 joined(graded.difference->outcome.answer.attribute_names) +
+                 ") where the reference has (" + joined(outcome.reference.attribute_names) + "); " +
+                 again.reason;
+  again.kind = verdict::columns;
+  graded = std::move(again);
+}
+
+// With --warnings-fail, a warning makes the answer wrong; the verdict on the rows stays in the
+// reason, with the counterexample of rows that are wrong.
+void fail_on_warning(graded_answer& graded, const grading_options& options) {
+  const diagnostic* warning = first_warning(graded.diagnostics);
+  if (!options.warnings_fail || warning == nullptr || graded.kind == verdict::error) return;
+  if (graded.kind == verdict::wrong) {
+    graded.reason += "; also a warning: " + warning->message;
+    return;
+  }
+  graded.reason = "warning: " + warning->message + " (the rows are " + verdict_name(graded.kind) +
+                  ": " + graded.reason + ")";
+  graded.kind = verdict::wrong;
+}
+
+}  // namespace
+
+const char* verdict_name(verdict kind) {
+  switch (kind) {
+    case verdict::right:
+      return "right";
+    case verdict::names:
+      return "names";
+    case verdict::columns:
+      return "columns";
+    case verdict::wrong:
+      return "wrong";
+    case verdict::error:
+      return "error";
+    case verdict::undecided:
+      return "undecided";
+  }
+  return "";
+}
+
+graded_answer grade(const std::vector<given_database>& databases, const std::string& reference,
+                    std::string file, std::string query, const grading_options& options) {
+  try {
+    graded_answer graded = unjudged(file, std::move(query));
+    const query_pair pair(reference, graded.query);
+    const grading_context context{databases, pair, options};
+    graded = grade_rows(std::move(graded), context);
+    try_other_order(graded, context);
+    fail_on_warning(graded, options);
+    return graded;
+  } catch (const std::bad_alloc&) {
+    return ungraded(std::move(file),
+                    "grading it ran out of memory: its query builds tables too "
+                    "large for this machine");
+  }
 }
 
 graded_answer ungraded(std::string file, std::string reason) {

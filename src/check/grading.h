@@ -1,5 +1,6 @@
 // The verdict on one answer: its query against the reference's over every database given, then,
-// when none tells them apart, over generated ones; a difference is shrunk to a counterexample.
+// when none tells them apart, over generated ones; a difference, or a database on which the
+// answer's query fails, is shrunk to a counterexample.
 #pragma once
 
 #include <memory>
@@ -9,14 +10,15 @@
 
 #include "check_database.h"
 #include "database_search.h"
+#include "key_constraints.h"
 #include "query_pair.h"
 #include "shrink.h"
 
 namespace relalg {
 
-enum class verdict { right, wrong, names, error };
+enum class verdict { right, names, columns, wrong, error, undecided };
 
-// "right", "wrong", "names", "error".
+// "right", "names", "columns", "wrong", "error", "undecided".
 const char* verdict_name(verdict kind);
 
 // A counterexample with both results on it.
@@ -24,6 +26,7 @@ struct found_difference {
   check_database tables;  // the rows kept; `source` names the database they come from
   counterexample shrunk;
   pair_outcome outcome;
+  bool answer_fails = false;  // the answer's query fails on it, rather than giving other rows
 };
 
 struct graded_answer {
@@ -34,25 +37,27 @@ struct graded_answer {
   std::optional<found_difference> difference;
   diagnostic_log diagnostics;  // the answer's errors and warnings, over the first database
   long searched = 0;           // the generated databases tried
+  std::string note;            // about the file, such as a byte order mark read as absent
 };
 
 struct grading_options {
   search_limits search;
   shrink_limits shrink;
-  bool warnings_fail = false;
+  key_constraints constraints;  // over the tables of the first database given
+  bool warnings_fail = false;   // an answer whose query draws a warning is wrong
 };
 
 // A database given on the command line: its rows, its tables loaded once, and the reference's
 // result over them, which has no error.
 struct given_database {
   check_database rows;
-  std::unique_ptr<loaded_tables> tables;
+  std::shared_ptr<loaded_tables> tables;
   query_result reference_result;
 };
 
 // Grades the answer `query` of `file` against `reference` over `databases` (the reference's
-// first).
-graded_answer grade(std::vector<given_database>& databases, const std::string& reference,
+// first). Memory running out while grading it makes it an error, not the end of the run.
+graded_answer grade(const std::vector<given_database>& databases, const std::string& reference,
                     std::string file, std::string query, const grading_options& options);
 
 // An answer that cannot be graded: `file` is unreadable or holds no query.

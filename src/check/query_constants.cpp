@@ -23,11 +23,12 @@ bool comparison_before(std::string_view query, size_t open) {
   return false;
 }
 
-}  // namespace
-
-std::vector<std::string> comparison_operands(std::string_view query, bool& complete) {
-  std::vector<std::string> operands;
-  complete = true;
+// Calls `each` with the operands of every comparison of `query` whose operands can be read;
+// false when some could not.
+template <class Each>
+bool for_each_comparison(std::string_view query, Each&& each) {
+  bool complete = true;
+  std::vector<std::string_view> pieces;
   for (size_t open = query.find('('); open != std::string_view::npos;
        open = query.find('(', open + 1)) {
     if (!comparison_before(query, open)) continue;
@@ -36,14 +37,31 @@ std::vector<std::string> comparison_operands(std::string_view query, bool& compl
       complete = false;
       continue;
     }
-    std::vector<std::string_view> pieces;
     split_values(query.substr(open + 1, close - open - 1), pieces);
+    each(pieces);
+  }
+  return complete;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> compared_pairs(std::string_view query) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for_each_comparison(query, [&](const std::vector<std::string_view>& pieces) {
+    if (pieces.size() >= 2) pairs.emplace_back(pieces[0], pieces[1]);
+  });
+  return pairs;
+}
+
+std::vector<std::string> comparison_operands(std::string_view query, bool& complete) {
+  std::vector<std::string> operands;
+  complete = for_each_comparison(query, [&](const std::vector<std::string_view>& pieces) {
     for (std::string_view piece : pieces) {
       if (std::find(operands.begin(), operands.end(), piece) == operands.end()) {
         operands.emplace_back(piece);
       }
     }
-  }
+  });
   return operands;
 }
 

@@ -13,4 +13,8 @@ namespace relalg {
 // call had its operands read: false when one holds a "(" or lacks its ")".
 std::vector<std::string> comparison_operands(std::string_view query, bool& complete);
 
+// The two operands of each EQ, NEQ, LT, LTE, GT and GTE call of `query` whose operands could be
+// read, trimmed, in order of appearance: an attribute and the constant it is compared with, say.
+std::vector<std::pair<std::string, std::string>> compared_pairs(std::string_view query);
+
 }  // namespace relalg

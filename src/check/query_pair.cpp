@@ -21,11 +21,96 @@ result_match match_of(const query_result& reference, const query_result& answer)
   return result_match::same;
 }
 
+namespace {
+
+// The values of column `column` of `result`, without repeats.
+std::vector<std::string> column_values(const query_result& result, int column) {
+  std::vector<std::string> values;
+  for (const auto& row : result.rows) values.push_back(row[column]);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// `result` with its attributes in `order`.
+query_result reordered(const query_result& result, const std::vector<int>& order) {
+  query_result out;
+  out.ok = result.ok;
+  for (int column : order) {
+    out.attribute_names.push_back(result.attribute_names[column]);
+    out.attribute_types.push_back(result.attribute_types[column]);
+  }
+  for (const auto& row : result.rows) {
+    auto& moved = out.rows.emplace_back();
+    for (int column : order) moved.push_back(row[column]);
+  }
+  return out;
+}
+
+// Fills `order` from position `at` with answer columns from `candidates` not yet `used`, until
+// the reordered rows equal the reference's; false when no order does within `budget` tries.
+bool complete_order(const query_result& reference, const query_result& answer,
+                    const std::vector<std::vector<int>>& candidates, std::vector<int>& order,
+                    std::vector<bool>& used, long& budget) {
+  const size_t at = order.size();
+  if (at == candidates.size()) {
+    return row_set(reordered(answer, order)) == row_set(reference);
+  }
+  for (int column : candidates[at]) {
+    if (used[column] || --budget < 0) continue;
+    used[column] = true;
+    order.push_back(column);
+    if (complete_order(reference, answer, candidates, order, used, budget)) return true;
+    order.pop_back();
+    used[column] = false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> column_order(const query_result& reference,
+                                             const query_result& answer) {
+  const size_t width = reference.attribute_types.size();
+  if (!reference.ok || !answer.ok || answer.attribute_types.size() != width || width > 64) {
+    return std::nullopt;
+  }
+  std::vector<std::vector<int>> candidates(width);
+  for (size_t i = 0; i < width; ++i) {
+    const auto values = column_values(reference, static_cast<int>(i));
+    for (size_t j = 0; j < width; ++j) {
+      if (answer.attribute_types[j] == reference.attribute_types[i] &&
+          column_values(answer, static_cast<int>(j)) == values) {
+        candidates[i].push_back(static_cast<int>(j));
+      }
+    }
+  }
+  std::vector<int> order;
+  std::vector<bool> used(width, false);
+  long budget = 10000;
+  if (!complete_order(reference, answer, candidates, order, used, budget)) return std::nullopt;
+  for (size_t i = 0; i < width; ++i) {
+    if (order[i] != static_cast<int>(i)) return order;
+  }
+  return std::nullopt;
+}
+
+void query_pair::arrange(query_result& answer) const {
+  if (answer_order.empty() || !answer.ok || answer.attribute_types.size() != answer_order.size()) {
+    return;
+  }
+  query_result arranged = reordered(answer, answer_order);
+  arranged.diagnostics = std::move(answer.diagnostics);
+  arranged.printed = std::move(answer.printed);
+  answer = std::move(arranged);
+}
+
 pair_outcome query_pair::compare(const check_database& db, const row_choice* choice) const {
   loaded_tables tables(input_text(db, "", choice), db.source);
   pair_outcome outcome;
   outcome.reference = tables.evaluate(reference_query);
   outcome.answer = tables.evaluate(answer_query);
+  arrange(outcome.answer);
   outcome.match = match_of(outcome.reference, outcome.answer);
   return outcome;
 }

@@ -2,6 +2,7 @@
 // compared: same attribute types in the same order and the same set of rows, as printed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,27 @@ std::vector<std::vector<std::string>> row_set(const query_result& result);
 // How the answer's result compares with the reference's.
 result_match match_of(const query_result& reference, const query_result& answer);
 
+// An order of the answer's attributes, other than their own, in which its result has the
+// reference's types and rows: attribute i of the reordered result is attribute order[i] of the
+// answer's. None when no such order is found.
+std::optional<std::vector<int>> column_order(const query_result& reference,
+                                             const query_result& answer);
+
 class query_pair {
  public:
-  query_pair(std::string reference, std::string answer)
-      : reference_query(std::move(reference)), answer_query(std::move(answer)) {}
+  // The answer's attributes are compared in `answer_order` (see column_order); in their own
+  // order when it is empty.
+  query_pair(std::string reference, std::string answer, std::vector<int> answer_order = {})
+      : reference_query(std::move(reference)),
+        answer_query(std::move(answer)),
+        answer_order(std::move(answer_order)) {}
 
   const std::string& reference() const { return reference_query; }
   const std::string& answer() const { return answer_query; }
+  const std::vector<int>& order() const { return answer_order; }
+
+  // Puts the attributes of `answer`, a result of the answer's query, in the order compared.
+  void arrange(query_result& answer) const;
 
   // Both queries over the tables of `db` (only the rows of `choice`, when given).
   pair_outcome compare(const check_database& db, const row_choice* choice = nullptr) const;
@@ -47,6 +62,7 @@ class query_pair {
  private:
   std::string reference_query;
   std::string answer_query;
+  std::vector<int> answer_order;
 };
 
 }  // namespace relalg

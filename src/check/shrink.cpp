@@ -28,11 +28,12 @@ bool drop_chunks(const differs& differ, row_choice& rows, size_t size) {
 }
 
 // `rows` shrunk until no single row can be dropped.
-row_choice one_minimal(const differs& differ, row_choice rows) {
-  for (size_t size = rows.size() / 2; size > 1; size /= 2) drop_chunks(differ, rows, size);
-  while (drop_chunks(differ, rows, 1)) {
+row_choice one_minimal(const differs& differ, row_choice rows, const kept_part& keep) {
+  const differs kept_differ = [&](const row_choice& choice) { return differ(keep(choice)); };
+  for (size_t size = rows.size() / 2; size > 1; size /= 2) drop_chunks(kept_differ, rows, size);
+  while (drop_chunks(kept_differ, rows, 1)) {
   }
-  return rows;
+  return keep(rows);
 }
 
 // The number of ways to choose `k` of `n`, capped at `cap`.
@@ -66,8 +67,8 @@ enum class size_search { found, none, over_budget };
 
 // Looks for a choice of `size` of the rows 0 to `count` - 1 on which `differ` holds, into
 // `found`, evaluating one choice of each shape only.
-size_search find_of_size(int count, const differs& differ, const shape_of& shape, int size,
-                         proof_budget& budget, row_choice& found) {
+size_search find_of_size(int count, const differs& differ, const shape_of& shape,
+                         const kept_part& keep, int size, proof_budget& budget, row_choice& found) {
   const long needed = choices(count, size, budget.choices);
   if (needed > budget.choices) return size_search::over_budget;
   budget.choices -= needed;
@@ -75,6 +76,7 @@ size_search find_of_size(int count, const differs& differ, const shape_of& shape
   row_choice chosen(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) chosen[i] = i;
   do {
+    if (keep(chosen).size() != chosen.size()) continue;
     if (shape && !seen.insert(shape(chosen)).second) continue;
     if (--budget.evaluations < 0) return size_search::over_budget;
     if (differ(chosen)) {
@@ -88,12 +90,14 @@ size_search find_of_size(int count, const differs& differ, const shape_of& shape
 }  // namespace
 
 counterexample shrink(int count, row_choice start, const differs& differ,
-                      const shrink_limits& limits, const shape_of& shape) {
-  counterexample found{one_minimal(differ, std::move(start)), false, 0};
+                      const shrink_limits& limits, const shape_of& shape, const kept_part& keep) {
+  const kept_part keep_or_all =
+      keep ? keep : kept_part([](const row_choice& choice) { return choice; });
+  counterexample found{one_minimal(differ, std::move(start), keep_or_all), false, 0};
   proof_budget budget{limits.proof_evaluations, limits.proof_choices};
   for (int size = 0; size < static_cast<int>(found.rows.size()); ++size) {
     row_choice smaller;
-    switch (find_of_size(count, differ, shape, size, budget, smaller)) {
+    switch (find_of_size(count, differ, shape, keep_or_all, size, budget, smaller)) {
       case size_search::found:
         return {smaller, true, size};
       case size_search::over_budget:

@@ -29,13 +29,19 @@ using differs = std::function<bool(const row_choice&)>;
 // A key of a choice of rows: two choices with one key both tell the queries apart or neither
 // does. Without it, every choice is evaluated.
 using shape_of = std::function<std::string(const row_choice&)>;
+// The largest part of a choice of rows that keeps the declared foreign keys; without it, every
+// choice keeps them.
+using kept_part = std::function<row_choice(const row_choice&)>;
 
 // Shrinks `start`, a choice of the rows 0 to `count` - 1 on which `differ` holds, to a
 // counterexample: chunks of rows, then single rows, are dropped while it still holds, which
 // leaves a set from which no single row can go. The choices of fewer rows of all `count` are
 // then checked by increasing size, one of each shape, within the limits, since dropping one row
-// at a time can miss a smaller set (minus and NOT make a result shrink as tables grow).
+// at a time can miss a smaller set (minus and NOT make a result shrink as tables grow). With
+// `keep`, only choices that keep the foreign keys are tried: dropping a row drops the rows that
+// refer to it, and the proof skips the choices that do not keep them.
 counterexample shrink(int count, row_choice start, const differs& differ,
-                      const shrink_limits& limits, const shape_of& shape = {});
+                      const shrink_limits& limits, const shape_of& shape = {},
+                      const kept_part& keep = {});
 
 }  // namespace relalg

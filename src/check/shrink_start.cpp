@@ -36,15 +36,15 @@ std::vector<std::string> witness(const pair_outcome& outcome) {
 
 }  // namespace
 
-row_choice start_rows(const check_database& db, const query_pair& pair,
+row_choice start_rows(const check_database& db, const differs& differ,
                       const pair_outcome& outcome) {
-  if (pair.differ(db, {})) return {};
+  if (differ({})) return {};
   const std::vector<std::string> row = witness(outcome);
   std::set<std::string> values(row.begin(), row.end());
   for (int hop = 0; hop < 2; ++hop) {
     const row_choice holding = rows_holding(db, values);
     if (holding.size() * 2 > static_cast<size_t>(db.row_count())) break;
-    if (pair.differ(db, holding)) return holding;
+    if (differ(holding)) return holding;
     for (int held : holding) {
       const auto [table, within] = db.locate(held);
       values.insert(db.tables[table].rows[within].begin(), db.tables[table].rows[within].end());

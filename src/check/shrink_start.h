@@ -4,14 +4,14 @@
 
 #include "check_database.h"
 #include "query_pair.h"
+#include "shrink.h"
 
 namespace relalg {
 
-// No rows when the results differ on those (other attribute types); else the rows of `db` that
-// hold a value of a witness row of `outcome` (a row in one result only), or those and the rows
-// that share a value with them: the first on which the results differ, while they are fewer than
-// half the rows; else all rows.
-row_choice start_rows(const check_database& db, const query_pair& pair,
-                      const pair_outcome& outcome);
+// No rows when `differ` holds on those (other attribute types); else the rows of `db` that hold a
+// value of a witness row of `outcome` (a row in one result only), or those and the rows that
+// share a value with them: the first on which `differ` holds, while they are fewer than half the
+// rows; else all rows.
+row_choice start_rows(const check_database& db, const differs& differ, const pair_outcome& outcome);
 
 }  // namespace relalg

@@ -1,0 +1,238 @@
+// Reading the sheet and the answers, grading them, writing the gradebook and the feedback.
+#include "course_run.h"
+
+#include <sstream>
+
+#include "answer_files.h"
+#include "answer_folder.h"
+#include "check_report.h"
+#include "diagnostic.h"
+#include "display_text.h"
+#include "exercise_sheet.h"
+#include "feedback_text.h"
+#include "given_databases.h"
+#include "gradebook.h"
+#include "grading_choices.h"
+#include "output_folder.h"
+#include "trace_json.h"
+
+namespace relalg {
+
+namespace {
+
+constexpr char k_program[] = "relalg-check: ";
+
+// The sheet made ready to grade on: its databases loaded and checked, and for each exercise the
+// reference's result over them.
+struct course {
+  exercise_sheet sheet;
+  key_constraints constraints;
+  std::vector<std::vector<given_database>> given;  // by exercise
+};
+
+// Prints `message` about line `line` of `file`.
+void complain(std::ostream& err, const std::string& file, int line, const std::string& message) {
+  err << k_program << terminal_safe(file) << ':' << line << ": " << terminal_safe(message) << '\n';
+}
+
+// Reads the keys of the sheet over the tables of `model`; false after printing a fault.
+bool read_keys(const std::string& file, const exercise_sheet& sheet, const check_database& model,
+               key_constraints& constraints, std::ostream& err) {
+  for (const sheet_key& key : sheet.keys) {
+    const std::string problem = key.foreign ? add_foreign_key(key.text, model, constraints)
+                                            : add_key(key.text, model, constraints);
+    if (!problem.empty()) {
+      complain(err, file, key.line,
+               (key.foreign ? "foreign key " : "key ") + key.text + ": " + problem);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The reference's result of `exercise` over each database; false after printing why its query
+// fails on one.
+bool add_references(const std::string& file, const sheet_exercise& exercise,
+                    const std::vector<loaded_database>& loaded, course& ready, std::ostream& err) {
+  std::vector<given_database>& given = ready.given.emplace_back();
+  for (const loaded_database& db : loaded) {
+    query_result result = db.tables->evaluate(exercise.query);
+    if (!result.ok) {
+      complain(err, file, exercise.query_line,
+               "the query of exercise " + exercise.name + " fails on " + db.rows.source +
+                   "; its messages follow, with columns counted in the query");
+      for (const diagnostic& fault : result.diagnostics.all()) {
+        if (fault.is_warning) continue;
+        err << "  " << terminal_safe(fault.message) << '\n';
+        if (fault.column > 0) err << query_context(exercise.query, fault.column);
+      }
+      return false;
+    }
+    given.push_back({db.rows, db.tables, std::move(result)});
+  }
+  return true;
+}
+
+// Reads and checks the sheet `file`; false after printing its faults.
+bool read_course(const std::string& file, course& ready, std::ostream& err) {
+  std::string problem;
+  const std::optional<std::string> text = read_text(file, problem);
+  if (!text) {
+    err << k_program << terminal_safe(file) << ": " << problem << '\n';
+    return false;
+  }
+  const std::vector<diagnostic> faults = read_sheet(*text, ready.sheet);
+  for (const diagnostic& fault : faults) complain(err, file, fault.line, fault.message);
+  if (!faults.empty()) return false;
+  std::vector<loaded_database> loaded;
+  for (const sheet_database& db : ready.sheet.databases) {
+    std::optional<loaded_database> tables = load_database(db.input, file, err);
+    if (!tables) return false;
+    tables->rows.source = "database " + db.name;
+    loaded.push_back(std::move(*tables));
+  }
+  const check_database& model = loaded.front().rows;
+  if (!read_keys(file, ready.sheet, model, ready.constraints, err)) return false;
+  for (const loaded_database& db : loaded) {
+    if (!usable_database(db, model, ready.constraints, err)) return false;
+  }
+  for (const sheet_exercise& exercise : ready.sheet.exercises) {
+    if (!add_references(file, exercise, loaded, ready, err)) return false;
+  }
+  return true;
+}
+
+// The file one answer's feedback goes to, under the output folder.
+std::string feedback_path(const student_answers& student, const sheet_exercise& exercise) {
+  return "feedback/" + file_name_of(student.name) + "/" + exercise.name + ".txt";
+}
+
+// Grades one answer file of a student.
+graded_answer grade_answer(const answer_file& answer, const std::vector<given_database>& given,
+                           const sheet_exercise& exercise, const grading_options& grading) {
+  if (!answer.problem.empty()) return ungraded(answer.path, answer.problem);
+  std::string problem;
+  const std::optional<std::string> text = read_text(answer.path, problem);
+  if (!text) return ungraded(answer.path, problem);
+  std::string note;
+  std::string query = answer_query(*text, note);
+  graded_answer graded =
+      query.empty() ? ungraded(answer.path, "line 1 is empty: it must hold the answer's query")
+                    : grade(given, exercise.query, answer.path, std::move(query), grading);
+  graded.note = std::move(note);
+  return graded;
+}
+
+// Grades every answer of every student.
+std::vector<student_grades> grade_course(const course& ready,
+                                         const std::vector<student_answers>& students,
+                                         const grading_options& grading) {
+  std::vector<student_grades> grades;
+  for (const student_answers& student : students) {
+    student_grades& row = grades.emplace_back();
+    row.name = student.name;
+    for (size_t e = 0; e < ready.sheet.exercises.size(); ++e) {
+      const answer_file& answer = student.answers[e];
+      const bool missing = answer.path.empty();
+      row.missing.push_back(missing);
+      row.answers.push_back(
+          missing ? ungraded("", "no file " + ready.sheet.exercises[e].name +
+                                     ".txt in the "
+                                     "folder of " +
+                                     student.name)
+                  : grade_answer(answer, ready.given[e], ready.sheet.exercises[e], grading));
+    }
+  }
+  return grades;
+}
+
+// The files the run writes, under the output folder.
+std::vector<std::string> planned_files(const exercise_sheet& sheet,
+                                       const std::vector<student_answers>& students) {
+  std::vector<std::string> files{"gradebook.csv"};
+  for (const student_answers& student : students) {
+    for (const sheet_exercise& exercise : sheet.exercises) {
+      files.push_back(feedback_path(student, exercise));
+    }
+  }
+  return files;
+}
+
+// Writes the gradebook and every feedback file; false after printing why one was not written.
+bool write_course(const std::string& folder, const course& ready,
+                  const std::vector<student_answers>& students,
+                  const std::vector<student_grades>& grades, std::ostream& err) {
+  std::string problem = write_into(folder, "gradebook.csv", gradebook_csv(ready.sheet, grades));
+  for (size_t s = 0; s < students.size() && problem.empty(); ++s) {
+    for (size_t e = 0; e < ready.sheet.exercises.size() && problem.empty(); ++e) {
+      const sheet_exercise& exercise = ready.sheet.exercises[e];
+      problem = write_into(folder, feedback_path(students[s], exercise),
+                           feedback_text(exercise, grades[s].answers[e], grades[s].missing[e]));
+    }
+  }
+  if (problem.empty()) return true;
+  err << k_program << terminal_safe(problem) << '\n';
+  return false;
+}
+
+// The JSON report of every exercise, references included: for the teacher.
+void write_course_json(std::ostream& out, const std::string& sheet_file, const course& ready,
+                       const std::vector<student_grades>& grades) {
+  out << "{\"sheet\": " << json_string(sheet_file) << ", \"exercises\": [";
+  for (size_t e = 0; e < ready.sheet.exercises.size(); ++e) {
+    std::vector<graded_answer> answers;
+    for (const student_grades& student : grades) {
+      if (!student.missing[e]) answers.push_back(student.answers[e]);
+    }
+    out << (e > 0 ? ",\n" : "\n") << "{\"exercise\": " << json_string(ready.sheet.exercises[e].name)
+        << ", \"report\": ";
+    write_json_report(out, sheet_file, ready.sheet.exercises[e].query, answers);
+    out << '}';
+  }
+  out << "]}\n";
+}
+
+}  // namespace
+
+int run_course(const check_options& options, std::ostream& out, std::ostream& err) {
+  course ready;
+  if (!read_course(options.sheet, ready, err)) return 2;
+  std::vector<student_answers> students;
+  std::vector<std::string> notes;
+  std::string problem;
+  const std::string& folder = options.answers.front();
+  if (!read_answer_folder(folder, ready.sheet, students, notes, problem)) {
+    err << k_program << terminal_safe(folder) << ": " << problem << '\n';
+    return 2;
+  }
+  for (const std::string& note : notes)
+    err << k_program << "warning: " << terminal_safe(note) << '\n';
+  problem =
+      output_conflict(options.out_folder, planned_files(ready.sheet, students), options.overwrite);
+  if (!problem.empty()) {
+    err << k_program << terminal_safe(problem) << '\n';
+    return 2;
+  }
+  const std::vector<student_grades> grades =
+      grade_course(ready, students, grading_of(options, ready.constraints));
+  bool all_right = true;
+  for (const student_grades& student : grades) {
+    for (size_t e = 0; e < student.answers.size(); ++e) {
+      all_right = all_right && !student.missing[e] && counts_as_right(student.answers[e], options);
+      const graded_answer& answer = student.answers[e];
+      if (!answer.note.empty()) {
+        err << k_program << terminal_safe(answer.file) << ": " << terminal_safe(answer.note)
+            << '\n';
+      }
+    }
+  }
+  if (!write_course(options.out_folder, ready, students, grades, err)) return 2;
+  if (options.json) {
+    write_course_json(out, options.sheet, ready, grades);
+  } else {
+    out << gradebook_table(ready.sheet, grades);
+  }
+  return all_right ? 0 : 1;
+}
+
+}  // namespace relalg

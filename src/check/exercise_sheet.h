@@ -1,0 +1,82 @@
+// An exercise sheet: one plain-text file in which a teacher writes the tables of a course (one or
+// more databases), their keys, the points each verdict earns and the exercises, each with its
+// text and reference query.
+//
+//   # a comment
+//   database library
+//   Member(mid int, name char(20), city char(20))
+//   1, Anna, Bergen
+//
+//   key Member(mid)
+//   foreign key Loan(mid) references Member(mid)
+//   points right 2, columns 1
+//
+//   exercise e1
+//   text Names of the members who live in Bergen.
+//   query project(select(Member, EQ(city, Bergen)), name)
+//
+// After a `database` line come tables as in an input file: a header line, rows, a blank line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostic.h"
+#include "grading.h"
+
+namespace relalg {
+
+// The points each verdict earns.
+struct verdict_points {
+  double right = 1;
+  double names = 1;
+  double columns = 1;
+  double wrong = 0;
+  double error = 0;
+  double undecided = 0;
+
+  double of(verdict kind) const;
+  // The most points an answer can earn.
+  double most() const;
+};
+
+struct sheet_exercise {
+  std::string name;  // letters, digits, "-" and "_": the file name of its answers
+  int line = 0;      // of its `exercise` line
+  std::string text;
+  std::string query;
+  int query_line = 0;
+  verdict_points points;
+};
+
+struct sheet_database {
+  std::string name;
+  int line = 0;  // of its `database` line
+  // An input file of its tables, line for line with the sheet (every other line empty), so that
+  // relalg's messages about its lines name the sheet's lines.
+  std::string input;
+};
+
+// A key or foreign key as written after `key` or `foreign key`.
+struct sheet_key {
+  std::string text;
+  int line = 0;
+  bool foreign = false;
+};
+
+struct exercise_sheet {
+  std::vector<sheet_database> databases;
+  std::vector<sheet_key> keys;
+  std::vector<sheet_exercise> exercises;
+};
+
+// Reads the sheet `text`. Its faults are returned with their lines; the sheet is usable only
+// when there are none.
+std::vector<diagnostic> read_sheet(std::string_view text, exercise_sheet& sheet);
+
+// True when `name` can be an exercise's or a student's name: letters, digits, ".", "-" and "_",
+// not starting with ".".
+bool plain_name(std::string_view name);
+
+}  // namespace relalg

@@ -1,0 +1,80 @@
+// Loading and checking the databases given to relalg-check.
+#include "given_databases.h"
+
+#include "display_text.h"
+#include "text.h"
+
+namespace relalg {
+
+namespace {
+
+constexpr char k_program[] = "relalg-check: ";
+
+}  // namespace
+
+std::optional<loaded_database> load_database(std::string text, const std::string& file,
+                                             std::ostream& err) {
+  auto tables = std::make_shared<loaded_tables>(text, file);
+  if (tables->load_diagnostics().has_errors()) {
+    loaded_tables::print_diagnostics(err, tables->load_diagnostics(), file, tables->query_line());
+    return std::nullopt;
+  }
+  check_database rows = read_database(*tables, file);
+  return loaded_database{std::move(rows), std::move(tables), std::move(text), file};
+}
+
+bool read_key_options(const std::vector<std::string>& keys,
+                      const std::vector<std::string>& foreign_keys, const check_database& db,
+                      key_constraints& constraints, std::ostream& err) {
+  for (const std::string& key : keys) {
+    if (const std::string problem = add_key(key, db, constraints); !problem.empty()) {
+      err << k_program << "--key " << terminal_safe(quoted(key)) << ": " << terminal_safe(problem)
+          << '\n';
+      return false;
+    }
+  }
+  for (const std::string& key : foreign_keys) {
+    if (const std::string problem = add_foreign_key(key, db, constraints); !problem.empty()) {
+      err << k_program << "--foreign-key " << terminal_safe(quoted(key)) << ": "
+          << terminal_safe(problem) << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+bool usable_database(const loaded_database& db, const check_database& model,
+                     const key_constraints& constraints, std::ostream& err) {
+  const std::string& file = db.file;
+  if (const std::string mismatch = schema_mismatch(model, db.rows); !mismatch.empty()) {
+    err << k_program << terminal_safe(file)
+        << ": its tables do not match the reference's: " << terminal_safe(mismatch) << '\n';
+    return false;
+  }
+  const std::optional<key_violation> broken = first_violation(db.rows, constraints);
+  if (!broken) return true;
+  err << k_program << terminal_safe(file);
+  if (const int line = line_of_row(db.text, db.rows, broken->row); line > 0) err << ':' << line;
+  err << ": " << terminal_safe(broken->reason)
+      << ": the database breaks a declared key; change the row or the key\n";
+  return false;
+}
+
+std::optional<std::vector<given_database>> with_reference(
+    const std::vector<loaded_database>& databases, const std::string& reference,
+    const std::string& reference_file, std::ostream& err) {
+  std::vector<given_database> given;
+  for (const loaded_database& db : databases) {
+    query_result result = db.tables->evaluate(reference);
+    if (!result.ok) {
+      loaded_tables::print_diagnostics(err, result.diagnostics, reference_file, reference);
+      err << k_program << terminal_safe(reference_file) << ": the reference query fails on "
+          << terminal_safe(db.rows.source) << '\n';
+      return std::nullopt;
+    }
+    given.push_back({db.rows, db.tables, std::move(result)});
+  }
+  return given;
+}
+
+}  // namespace relalg
