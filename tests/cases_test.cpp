@@ -11,10 +11,11 @@
 //   stack_limit   a stack size limit in KiB for the run
 //   pipe_input    (empty) the input file reaches the program through a pipe on standard input
 //   program       "relalg-trace" or "relalg-check" to run that program instead of relalg
-//   files/        files copied into the folder the program runs in, beside the input file (the
-//                 answer files and databases of relalg-check)
+//   files/        files and folders copied into the folder the program runs in, beside the input
+//                 file (the answer files, databases and answer folders of relalg-check)
 //   written/      files the run must write, by their path in that folder, with these exact bytes
-//   args          the arguments (default "{in} {out}"); {in} is the input file, {out} the output
+//   args          the arguments (default "{in} {out}"; "..." quotes one with spaces); {in} is the
+//                 input file, {out} the output
 //                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
 //                 program runs in that folder, so that {in} is the file name "input.txt"
 //   web_skip      why the WebAssembly programs are not run on the folder (see below)
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
@@ -156,7 +158,7 @@ std::vector<std::string> case_args(const fs::path& folder, const fs::path& tmp,
 
   args.push_back(case_program(folder, run));
   std::istringstream words(words_text);
-  for (std::string word; words >> word;) {
+  for (std::string word; words >> std::quoted(word);) {
     for (const auto& [place, path] : places) {
       for (size_t at = word.find(place); at != std::string::npos; at = word.find(place)) {
         word.replace(at, place.size(), path);
@@ -198,7 +200,7 @@ case_outcome run_case(const fs::path& folder, const programs& run) {
     fs::create_symlink("input.txt", tmp / "symlink");
     fs::create_hard_link(input, tmp / "hardlink");
   }
-  if (fs::exists(folder / "files")) fs::copy(folder / "files", tmp);
+  if (fs::exists(folder / "files")) fs::copy(folder / "files", tmp, fs::copy_options::recursive);
 
   outcome.status = run_process(case_args(folder, tmp, run), tmp, tmp / "stdout", tmp / "stderr");
 

@@ -88,7 +88,8 @@ bool read_course(const std::string& file, course& ready, std::ostream& err) {
   for (const sheet_database& db : ready.sheet.databases) {
     std::optional<loaded_database> tables = load_database(db.input, file, err);
     if (!tables) return false;
-    tables->rows.source = "database " + db.name;
+    const bool unnamed = db.name == std::to_string(loaded.size() + 1);
+    tables->rows.source = unnamed && loaded.empty() ? file : "database " + db.name;
     loaded.push_back(std::move(*tables));
   }
   const check_database& model = loaded.front().rows;

@@ -37,8 +37,8 @@ class database_generator {
   // Copies into `row` the referred values of a row of each parent already made.
   void refer(int table, const check_database& made, std::vector<std::string>& row);
 
-  const check_database& model;
-  const key_constraints& constraints;
+  const check_database& model;  // outlives the generator
+  key_constraints constraints;
   long count;
   std::vector<std::vector<attribute_pools>> pools;
   std::vector<int> order;  // tables referred to come before the tables that refer to them

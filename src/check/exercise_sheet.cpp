@@ -155,7 +155,8 @@ void sheet_reader::points_line(std::string_view rest, int number) {
 }
 
 void sheet_reader::table_line(std::string_view line, int number) {
-  if (at != place::tables) {
+  const std::string_view name = trim_spaces(line.substr(0, line.find('(')));
+  if (at != place::tables || name.find(' ') != std::string_view::npos) {
     return fault(number, quoted(trim_spaces(line)) + " is not understood here: " + k_line_kinds);
   }
   database_lines.back().emplace_back(number, line);

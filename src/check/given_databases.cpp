@@ -15,10 +15,8 @@ constexpr char k_program[] = "relalg-check: ";
 std::optional<loaded_database> load_database(std::string text, const std::string& file,
                                              std::ostream& err) {
   auto tables = std::make_shared<loaded_tables>(text, file);
-  if (tables->load_diagnostics().has_errors()) {
-    loaded_tables::print_diagnostics(err, tables->load_diagnostics(), file, tables->query_line());
-    return std::nullopt;
-  }
+  loaded_tables::print_diagnostics(err, tables->load_diagnostics(), file, tables->query_line());
+  if (tables->load_diagnostics().has_errors()) return std::nullopt;
   check_database rows = read_database(*tables, file);
   return loaded_database{std::move(rows), std::move(tables), std::move(text), file};
 }

@@ -23,8 +23,8 @@ struct loaded_database {
   std::string file;  // named in messages about its lines
 };
 
-// Loads the tables of `text`, the input file `file`; nothing, after printing the faults of its
-// lines on `err`, when it has errors.
+// Loads the tables of `text`, the input file `file`, printing the faults and warnings of its
+// lines on `err`; nothing when it has errors.
 std::optional<loaded_database> load_database(std::string text, const std::string& file,
                                              std::ostream& err);
 
