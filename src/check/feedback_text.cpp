@@ -94,11 +94,13 @@ std::string feedback_text(const sheet_exercise& exercise, const graded_answer& a
   }
   std::string reason = answer.reason;
   if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] -= 'a' - 'A';
-  out << "Your answer, " << answer.file << ":\n"
-      << answer.query << "\n\nVerdict: " << verdict_words(answer.kind) << "\n"
+  out << "Your answer, " << answer.file << (answer.query.empty() ? "" : ":\n" + answer.query)
+      << "\n\nVerdict: "
+      << (answer.query.empty() ? "error: no query could be read" : verdict_words(answer.kind))
+      << "\n"
       << reason << ".\n";
   std::ostringstream messages;
-  print_answer_diagnostics(answer, messages);
+  if (!answer.query.empty()) print_answer_diagnostics(answer, messages);
   if (!messages.str().empty()) out << "\nMessages:\n" << messages.str();
   if (answer.difference) write_difference(out, answer);
   return lines_safe(out.str());
