@@ -33,6 +33,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_bench  # noqa: E402
+import course_bench  # noqa: E402
 WORKLOADS = ['union', 'minus', 'select_and', 'select_or', 'project', 'product', 'nested',
              'project_names', 'deep_union']
 RUNS = 5
@@ -134,6 +135,8 @@ def check_section(relalg):
         return
     try:
         check_bench.report(check)
+        print('\nrelalg-check --sheet grading a course (bench/course_bench.py):')
+        course_bench.report(check)
     except (OSError, RuntimeError, ValueError) as failure:
         print('the section failed: %s' % failure)
 

@@ -2,7 +2,8 @@
 after it, every query of the query-language tables against the rows its table gives, and the
 worked example of table indices, each of which must run cleanly (exit status 0, no warning); and
 the text tree of relalg-trace against the one shown; and the grading example of relalg-check against
-the report shown, byte for byte: its search is a count of databases, not a time.
+the report shown, byte for byte: its search is a count of databases, not a time; and the course
+example: the sheet, the gradebook and a feedback file of relalg-check --sheet.
 
     python3 readme_examples.py --relalg build/relalg --trace build/relalg-trace \
         --check build/relalg-check --readme README.md
@@ -75,6 +76,28 @@ def check_example(check, readme):
     return None
 
 
+def course_example(check, readme, root):
+    """Problems with the README's course example: the sheet shown must open the example sheet, and
+    the gradebook and the feedback file shown must be what relalg-check writes."""
+    problems = []
+    with open(os.path.join(root, 'examples', 'course', 'library.sheet'), encoding='utf-8') as f:
+        if not f.read().startswith(block_after(readme, '<!-- course sheet -->')):
+            problems.append('the README\'s sheet is not the start of examples/course/library.sheet')
+    marker = re.search(r'<!-- course feedback: ([^ ]*) -->', readme)
+    with tempfile.TemporaryDirectory() as folder:
+        done = subprocess.run([check, '--sheet', 'examples/course/library.sheet', '--out', folder,
+                               'examples/course/answers'], cwd=root, capture_output=True)
+        with open(os.path.join(folder, 'feedback', marker.group(1)), encoding='utf-8') as f:
+            feedback = f.read()
+    shown = block_after(readme, '<!-- course gradebook -->')
+    if (done.stdout.decode('utf-8'), done.returncode) != (shown, 1):
+        problems.append('relalg-check --sheet gives %r (status %d), the README shows %r'
+                        % (done.stdout.decode(), done.returncode, shown))
+    if feedback != block_after(readme, marker.group(0)):
+        problems.append('the feedback file is %r, the README shows otherwise' % feedback)
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--relalg', required=True)
@@ -117,6 +140,8 @@ def main():
     problem = check_example(options.check, readme)
     if problem:
         failures.append(problem)
+    checked += 1
+    failures += course_example(options.check, readme, os.path.dirname(os.path.abspath(options.readme)))
     for failure in failures:
         print(failure)
     print('%d passed, %d failed' % (checked - len(failures), len(failures)))

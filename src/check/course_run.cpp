@@ -86,7 +86,7 @@ bool read_course(const std::string& file, course& ready, std::ostream& err) {
   if (!faults.empty()) return false;
   std::vector<loaded_database> loaded;
   for (const sheet_database& db : ready.sheet.databases) {
-    std::optional<loaded_database> tables = load_database(db.input, file, err);
+    std::optional<loaded_database> tables = load_database(db.input, file, err, k_sheet_line_offset);
     if (!tables) return false;
     const bool unnamed = db.name == std::to_string(loaded.size() + 1);
     tables->rows.source = unnamed && loaded.empty() ? file : "database " + db.name;

@@ -173,8 +173,11 @@ sheet_exercise* sheet_reader::current_exercise(std::string_view word, int number
 
 std::vector<diagnostic> sheet_reader::finish(int lines) {
   for (size_t d = 0; d < sheet.databases.size(); ++d) {
-    std::vector<std::string> input(static_cast<size_t>(lines) + 1);
-    for (auto& [number, line] : database_lines[d]) input[number - 1] = std::move(line);
+    std::vector<std::string> input(static_cast<size_t>(lines) + k_sheet_line_offset);
+    input[0] = "tables";
+    for (auto& [number, line] : database_lines[d]) {
+      input[number - 1 + k_sheet_line_offset] = std::move(line);
+    }
     for (const std::string& line : input) sheet.databases[d].input += line + '\n';
   }
   if (sheet.databases.empty()) {

@@ -50,11 +50,15 @@ struct sheet_exercise {
   verdict_points points;
 };
 
+// How many lines an input file of a sheet's tables has before the sheet's first line.
+inline constexpr int k_sheet_line_offset = 2;
+
 struct sheet_database {
   std::string name;
   int line = 0;  // of its `database` line
-  // An input file of its tables, line for line with the sheet (every other line empty), so that
-  // relalg's messages about its lines name the sheet's lines.
+  // An input file of its tables: a query line and a blank line, then the sheet line for line,
+  // every line but the tables' empty, so that line k of the sheet is line
+  // k + k_sheet_line_offset of the input.
   std::string input;
 };
 

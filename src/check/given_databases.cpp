@@ -10,15 +10,28 @@ namespace {
 
 constexpr char k_program[] = "relalg-check: ";
 
+// Prints the diagnostics of `log` about the lines of `file`, read from line `line_offset` + 1 on.
+void print_line_diagnostics(const diagnostic_log& log, const std::string& file,
+                            std::string_view query, int line_offset, std::ostream& err) {
+  if (line_offset == 0) return loaded_tables::print_diagnostics(err, log, file, query);
+  for (diagnostic fault : log.all()) {
+    fault.line -= line_offset;
+    err << terminal_safe(format_diagnostic(fault, file, query)) << '\n';
+  }
+  for (const diagnostic& summary : log.summaries()) {
+    err << terminal_safe(format_diagnostic(summary, file, query)) << '\n';
+  }
+}
+
 }  // namespace
 
 std::optional<loaded_database> load_database(std::string text, const std::string& file,
-                                             std::ostream& err) {
+                                             std::ostream& err, int line_offset) {
   auto tables = std::make_shared<loaded_tables>(text, file);
-  loaded_tables::print_diagnostics(err, tables->load_diagnostics(), file, tables->query_line());
+  print_line_diagnostics(tables->load_diagnostics(), file, tables->query_line(), line_offset, err);
   if (tables->load_diagnostics().has_errors()) return std::nullopt;
   check_database rows = read_database(*tables, file);
-  return loaded_database{std::move(rows), std::move(tables), std::move(text), file};
+  return loaded_database{std::move(rows), std::move(tables), std::move(text), file, line_offset};
 }
 
 bool read_key_options(const std::vector<std::string>& keys,
@@ -52,7 +65,9 @@ bool usable_database(const loaded_database& db, const check_database& model,
   const std::optional<key_violation> broken = first_violation(db.rows, constraints);
   if (!broken) return true;
   err << k_program << terminal_safe(file);
-  if (const int line = line_of_row(db.text, db.rows, broken->row); line > 0) err << ':' << line;
+  if (const int line = line_of_row(db.text, db.rows, broken->row); line > 0) {
+    err << ':' << line - db.line_offset;
+  }
   err << ": " << terminal_safe(broken->reason)
       << ": the database breaks a declared key; change the row or the key\n";
   return false;

@@ -20,13 +20,14 @@ struct loaded_database {
   check_database rows;  // `rows.source` names it in reports
   std::shared_ptr<loaded_tables> tables;
   std::string text;
-  std::string file;  // named in messages about its lines
+  std::string file;     // named in messages about its lines
+  int line_offset = 0;  // line k of `file` is line k + line_offset of `text`
 };
 
-// Loads the tables of `text`, the input file `file`, printing the faults and warnings of its
-// lines on `err`; nothing when it has errors.
+// Loads the tables of `text`, the input file `file` (from its line `line_offset` + 1 on),
+// printing the faults and warnings of its lines on `err`; nothing when it has errors.
 std::optional<loaded_database> load_database(std::string text, const std::string& file,
-                                             std::ostream& err);
+                                             std::ostream& err, int line_offset = 0);
 
 // Reads the keys and foreign keys `keys` and `foreign_keys`, written as --key and --foreign-key
 // take them, over the tables of `db`; false after printing what is wrong with one.

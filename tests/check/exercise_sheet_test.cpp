@@ -30,9 +30,9 @@ TEST(ExerciseSheet, ReadsDatabasesKeysPointsAndExercises) {
   EXPECT_TRUE(relalg::read_sheet(k_sheet, sheet).empty());
   ASSERT_EQ(sheet.databases.size(), 1u);
   EXPECT_EQ(sheet.databases[0].name, "library");
-  // Line for line with the sheet: the header line is line 3, its row line 4.
+  // Line for line with the sheet after two lines: the header line is line 3, its row line 4.
   EXPECT_EQ(sheet.databases[0].input,
-            "\n\nMember(mid int, name char(20))\n1, Anna\n\n\n\n\n\n\n\n\n\n\n\n\n");
+            "tables\n\n\n\nMember(mid int, name char(20))\n1, Anna\n\n\n\n\n\n\n\n\n\n\n\n");
   ASSERT_EQ(sheet.keys.size(), 2u);
   EXPECT_EQ(sheet.keys[1].text, "Loan(mid) references Member(mid)");
   EXPECT_TRUE(sheet.keys[1].foreign);
@@ -98,7 +98,7 @@ TEST(ExerciseSheet, AKeywordLineEndsATableAndAByteOrderMarkIsIgnored) {
                                  "query R\r\n",
                                  sheet)
                   .empty());
-  EXPECT_EQ(sheet.databases[0].input, "\nR(a int)\n1\n\n\n\n");
+  EXPECT_EQ(sheet.databases[0].input, "tables\n\n\nR(a int)\n1\n\n\n");
   EXPECT_EQ(sheet.exercises[0].query, "R");
 }
 
