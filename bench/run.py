@@ -12,7 +12,8 @@ rows equal sqlite3's, and DuckDB's, as sets.
 The second table splits one run of relalg into its phases (bench/phases.cpp). With --web, a
 third table times the WebAssembly build (make web) under node against relalg in the same run,
 and checks that its output files are the same bytes. A last section grades mutated course
-queries with relalg-check (bench/check_bench.py), when it was built beside relalg.
+queries with relalg-check (bench/check_bench.py) and grades a course of 42 students with
+relalg-check --sheet (bench/course_bench.py), when it was built beside relalg.
 
     python3 bench/run.py --relalg build-bench/relalg --n 1000000
     python3 bench/run.py --relalg build-bench/relalg --n 10000000 --workloads union,select_and \

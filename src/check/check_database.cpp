@@ -32,8 +32,10 @@ row_choice check_database::all_rows() const {
 }
 
 check_database check_database::only(const row_choice& choice) const {
-  check_database part{source, tables};
-  for (check_table& t : part.tables) t.rows.clear();
+  check_database part{source, {}};
+  for (const check_table& t : tables) {
+    part.tables.push_back({t.name, t.attribute_names, t.attribute_types, {}});
+  }
   for (int row : choice) {
     const auto [table, within] = locate(row);
     part.tables[table].rows.push_back(tables[table].rows[within]);

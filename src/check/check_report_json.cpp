@@ -42,7 +42,9 @@ void write_difference(std::ostream& out, const found_difference& found) {
   }
   out << "],\n     \"rows\": " << found.shrunk.rows.size()
       << ", \"smallest\": " << (found.shrunk.smallest ? "true" : "false")
-      << ", \"lower_bound\": " << found.shrunk.lower_bound << "},\n   \"reference_result\": ";
+      << ", \"lower_bound\": " << found.shrunk.lower_bound
+      << "},\n   \"answer_fails\": " << (found.answer_fails ? "true" : "false")
+      << ", \"reference_result\": ";
   write_result(out, found.outcome.reference);
   out << ",\n   \"answer_result\": ";
   write_result(out, found.outcome.answer);
@@ -55,8 +57,8 @@ void write_answer(std::ostream& out, const graded_answer& answer) {
   if (answer.difference) {
     write_difference(out, *answer.difference);
   } else {
-    out << ",\n   \"database\": null, \"counterexample\": null, \"reference_result\": null, "
-           "\"answer_result\": null";
+    out << ",\n   \"database\": null, \"counterexample\": null, \"answer_fails\": false, "
+           "\"reference_result\": null, \"answer_result\": null";
   }
   out << ",\n   \"searched\": " << answer.searched << ", \"diagnostics\": ";
   write_json_diagnostics(out, answer.diagnostics, answer.query);

@@ -65,8 +65,10 @@ database_generator::database_generator(const check_database& model,
       random(seed) {}
 
 check_database database_generator::database(long number) {
-  check_database made{"generated database " + std::to_string(number + 1), model.tables};
-  for (check_table& t : made.tables) t.rows.clear();
+  check_database made{"generated database " + std::to_string(number + 1), {}};
+  for (const check_table& t : model.tables) {
+    made.tables.push_back({t.name, t.attribute_names, t.attribute_types, {}});
+  }
   if (number == 0) return made;
   const int most = static_cast<int>((number - 1) % k_most_rows) + 1;
   const stage from = number * 4 <= count   ? stage::model_rows
