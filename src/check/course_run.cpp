@@ -1,6 +1,8 @@
 // Reading the sheet and the answers, grading them, writing the gradebook and the feedback.
 #include "course_run.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "answer_files.h"
@@ -193,15 +195,31 @@ void write_course_json(std::ostream& out, const std::string& sheet_file, const c
   out << "]}\n";
 }
 
+// True when `inner` is `outer` or a folder inside it.
+bool is_within(const std::string& inner, const std::string& outer) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  const fs::path a = fs::weakly_canonical(inner, failure);
+  const fs::path b = fs::weakly_canonical(outer, failure);
+  const auto [left, right] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+  return !failure && left == b.end();
+}
+
 }  // namespace
 
 int run_course(const check_options& options, std::ostream& out, std::ostream& err) {
+  const std::string& folder = options.answers.front();
+  if (is_within(options.out_folder, folder)) {
+    err << k_program << "--out " << terminal_safe(options.out_folder)
+        << " is inside the answers folder " << terminal_safe(folder)
+        << ": choose a folder outside it, or it is read as a student's\n";
+    return 2;
+  }
   course ready;
   if (!read_course(options.sheet, ready, err)) return 2;
   std::vector<student_answers> students;
   std::vector<std::string> notes;
   std::string problem;
-  const std::string& folder = options.answers.front();
   if (!read_answer_folder(folder, ready.sheet, students, notes, problem)) {
     err << k_program << terminal_safe(folder) << ": " << problem << '\n';
     return 2;
