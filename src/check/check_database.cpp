@@ -73,15 +73,19 @@ std::string header_line(const check_table& t) {
 
 namespace {
 
-// A row as a data line. A row of one empty value is written as a space: an empty line would end
-// the table.
+// A row as a data line that reads back as the same values. A row of one empty value is written as
+// a space: an empty line would end the table. An empty first value gets a space before its comma,
+// which would otherwise belong to the value after it; a last value that ends in a carriage return
+// gets a CR LF line end, of which the reader drops only the CR it adds.
 void append_data_line(const std::vector<std::string>& row, std::string& out) {
   const size_t start = out.size();
+  if (row.size() > 1 && row.front().empty()) out += ' ';
   for (size_t i = 0; i < row.size(); ++i) {
     if (i > 0) out += ", ";
     out += row[i];
   }
   if (out.size() == start) out += ' ';
+  if (out.back() == '\r') out += '\r';
   out += '\n';
 }
 

@@ -2,7 +2,6 @@
 #include "check_run.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "answer_files.h"
@@ -12,6 +11,7 @@
 #include "given_databases.h"
 #include "grading.h"
 #include "grading_choices.h"
+#include "output_folder.h"
 
 namespace relalg {
 
@@ -76,22 +76,65 @@ graded_answer grade_file(const std::string& file, reference_setup& setup,
   return graded;
 }
 
-// Writes the counterexample of each wrong answer into the --out folder; false after printing
-// why one could not be written.
-bool write_counterexamples(const std::string& folder, const std::vector<graded_answer>& graded,
-                           std::ostream& err) {
-  namespace fs = std::filesystem;
+// The file of `answer`'s counterexample under the --out folder: its file name and
+// ".counterexample.txt".
+std::string counterexample_name(const graded_answer& answer) {
+  return std::filesystem::path(answer.file).filename().string() + ".counterexample.txt";
+}
+
+// True when `path` is the file of one of the inputs of `options`.
+bool is_an_input(const std::filesystem::path& path, const check_options& options) {
+  std::vector<std::string> inputs{options.reference};
+  inputs.insert(inputs.end(), options.databases.begin(), options.databases.end());
+  inputs.insert(inputs.end(), options.answers.begin(), options.answers.end());
   std::error_code failure;
-  fs::create_directories(folder, failure);
+  for (const std::string& input : inputs) {
+    if (std::filesystem::equivalent(path, input, failure)) return true;
+  }
+  return false;
+}
+
+// Why the counterexample files cannot be written: two answers of one file name, or an input
+// where one would go; "" when they can.
+std::string counterexample_conflict(const check_options& options,
+                                    const std::vector<graded_answer>& graded) {
+  std::vector<std::string> names;
   for (const graded_answer& answer : graded) {
     if (!answer.difference) continue;
-    const fs::path path =
-        fs::path(folder) / (fs::path(answer.file).filename().string() + ".counterexample.txt");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << counterexample_file(answer);
-    file.close();
-    if (!file) {
-      err << k_program << terminal_safe(path.string()) << ": cannot write the counterexample\n";
+    names.push_back(counterexample_name(answer));
+    const std::filesystem::path path = std::filesystem::path(options.out_folder) / names.back();
+    if (is_an_input(path, options)) {
+      return path.string() + " is an input file: choose another --out folder";
+    }
+  }
+  return output_conflict(options.out_folder, names, true);
+}
+
+// Writes the counterexample of each wrong answer into the --out folder, and removes the one an
+// earlier run left for an answer that has none now, saying so; false after printing why a file
+// could not be written.
+bool write_counterexamples(const check_options& options, const std::vector<graded_answer>& graded,
+                           std::ostream& err) {
+  const std::string& folder = options.out_folder;
+  if (const std::string conflict = counterexample_conflict(options, graded); !conflict.empty()) {
+    err << k_program << terminal_safe(conflict) << '\n';
+    return false;
+  }
+  for (const graded_answer& answer : graded) {
+    const std::filesystem::path path = std::filesystem::path(folder) / counterexample_name(answer);
+    std::error_code failure;
+    if (!answer.difference) {
+      if (!is_an_input(path, options) && std::filesystem::remove(path, failure)) {
+        err << k_program << terminal_safe(path.string())
+            << ": removed, from an earlier run: " << terminal_safe(answer.file)
+            << " has no counterexample now\n";
+      }
+      continue;
+    }
+    const std::string problem =
+        write_into(folder, counterexample_name(answer), counterexample_file(answer));
+    if (!problem.empty()) {
+      err << k_program << terminal_safe(problem) << '\n';
       return false;
     }
   }
@@ -117,7 +160,7 @@ int run_check(const check_options& options, std::ostream& out, std::ostream& err
   } else {
     write_text_report(out, graded);
   }
-  if (!options.out_folder.empty() && !write_counterexamples(options.out_folder, graded, err)) {
+  if (!options.out_folder.empty() && !write_counterexamples(options, graded, err)) {
     return 2;
   }
   return all_right ? 0 : 1;
