@@ -11,16 +11,13 @@ namespace relalg {
 search_outcome search_databases(const check_database& model, const query_pair& pair,
                                 const std::vector<std::string>& operands,
                                 const key_constraints& constraints, const search_limits& limits) {
-  using clock = std::chrono::steady_clock;
-  const auto seconds = std::chrono::duration<double>(std::min(limits.seconds, 1e9));
-  const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(seconds);
   std::vector<compared_pair> pairs = compared_pairs(pair.reference());
   for (compared_pair& compared : compared_pairs(pair.answer()))
     pairs.push_back(std::move(compared));
   database_generator generator(model, operands, pairs, constraints, limits.databases, limits.seed);
   search_outcome outcome;
   for (long number = 0; number <= limits.databases; ++number) {
-    if (number > 0 && clock::now() >= deadline) {
+    if (number > 0 && std::chrono::steady_clock::now() >= limits.deadline) {
       outcome.end = search_end::cut;
       return outcome;
     }

@@ -4,6 +4,7 @@
 // tried is a count, so that the same files give the same verdict on any machine.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace relalg {
 
 struct search_limits {
   long databases = 2000;  // the databases tried after the empty one
-  double seconds = 60;    // a stop for an answer too slow to search: the search is then cut
   unsigned seed = 20;
+  // No database is tried after this, so that an answer too slow to search stops: `cut`.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 enum class search_end {

@@ -3,6 +3,7 @@
 #include "grading.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "choice_shapes.h"
@@ -273,7 +274,12 @@ graded_answer grade(const std::vector<given_database>& databases, const std::str
   try {
     graded_answer graded = unjudged(file, std::move(query));
     const query_pair pair(reference, graded.query);
-    const grading_context context{databases, pair, options};
+    grading_options limited = options;
+    using clock = std::chrono::steady_clock;
+    limited.search.deadline = limited.shrink.deadline =
+        clock::now() + std::chrono::duration_cast<clock::duration>(
+                           std::chrono::duration<double>(std::min(options.seconds, 1e9)));
+    const grading_context context{databases, pair, limited};
     graded = grade_rows(std::move(graded), context);
     try_other_order(graded, context);
     fail_on_warning(graded, options);

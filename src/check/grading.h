@@ -43,6 +43,7 @@ struct graded_answer {
 struct grading_options {
   search_limits search;
   shrink_limits shrink;
+  double seconds = 60;          // for the search and shrinking of one answer
   key_constraints constraints;  // over the tables of the first database given
   bool warnings_fail = false;   // an answer whose query draws a warning is wrong
 };

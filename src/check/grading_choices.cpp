@@ -6,7 +6,7 @@ namespace relalg {
 grading_options grading_of(const check_options& options, key_constraints constraints) {
   grading_options grading;
   grading.search.databases = options.search_databases;
-  grading.search.seconds = options.time_limit;
+  grading.seconds = options.time_limit;
   grading.warnings_fail = options.warnings_fail;
   grading.constraints = std::move(constraints);
   return grading;

@@ -27,9 +27,19 @@ bool drop_chunks(const differs& differ, row_choice& rows, size_t size) {
   return dropped;
 }
 
-// `rows` shrunk until no single row can be dropped.
-row_choice one_minimal(const differs& differ, row_choice rows, const kept_part& keep) {
-  const differs kept_differ = [&](const row_choice& choice) { return differ(keep(choice)); };
+// True once `limits` allow no more evaluations, `left` counting those of this phase down.
+bool out_of_budget(const shrink_limits& limits, long& left) {
+  return --left < 0 || std::chrono::steady_clock::now() >= limits.deadline;
+}
+
+// `rows` shrunk until no single row can be dropped, or until the limits stop it (`cut`).
+row_choice one_minimal(const differs& differ, row_choice rows, const kept_part& keep,
+                       const shrink_limits& limits, bool& cut) {
+  long left = limits.dropping_evaluations;
+  const differs kept_differ = [&](const row_choice& choice) {
+    cut = cut || out_of_budget(limits, left);
+    return !cut && differ(keep(choice));
+  };
   for (size_t size = rows.size() / 2; size > 1; size /= 2) drop_chunks(kept_differ, rows, size);
   while (drop_chunks(kept_differ, rows, 1)) {
   }
@@ -68,7 +78,8 @@ enum class size_search { found, none, over_budget };
 // Looks for a choice of `size` of the rows 0 to `count` - 1 on which `differ` holds, into
 // `found`, evaluating one choice of each shape only.
 size_search find_of_size(int count, const differs& differ, const shape_of& shape,
-                         const kept_part& keep, int size, proof_budget& budget, row_choice& found) {
+                         const kept_part& keep, int size, const shrink_limits& limits,
+                         proof_budget& budget, row_choice& found) {
   const long needed = choices(count, size, budget.choices);
   if (needed > budget.choices) return size_search::over_budget;
   budget.choices -= needed;
@@ -78,7 +89,7 @@ size_search find_of_size(int count, const differs& differ, const shape_of& shape
   do {
     if (keep(chosen).size() != chosen.size()) continue;
     if (shape && !seen.insert(shape(chosen)).second) continue;
-    if (--budget.evaluations < 0) return size_search::over_budget;
+    if (out_of_budget(limits, budget.evaluations)) return size_search::over_budget;
     if (differ(chosen)) {
       found = chosen;
       return size_search::found;
@@ -93,13 +104,14 @@ counterexample shrink(int count, row_choice start, const differs& differ,
                       const shrink_limits& limits, const shape_of& shape, const kept_part& keep) {
   const kept_part keep_or_all =
       keep ? keep : kept_part([](const row_choice& choice) { return choice; });
-  counterexample found{one_minimal(differ, std::move(start), keep_or_all), false, 0};
+  counterexample found;
+  found.rows = one_minimal(differ, std::move(start), keep_or_all, limits, found.cut);
   proof_budget budget{limits.proof_evaluations, limits.proof_choices};
   for (int size = 0; size < static_cast<int>(found.rows.size()); ++size) {
     row_choice smaller;
-    switch (find_of_size(count, differ, shape, keep_or_all, size, budget, smaller)) {
+    switch (find_of_size(count, differ, shape, keep_or_all, size, limits, budget, smaller)) {
       case size_search::found:
-        return {smaller, true, size};
+        return {smaller, true, size, false};
       case size_search::over_budget:
         return found;
       case size_search::none:

@@ -2,6 +2,7 @@
 // found, and proving, when the subsets to check are few enough, that none has fewer.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -10,10 +11,14 @@
 namespace relalg {
 
 struct shrink_limits {
+  // The most evaluations spent on dropping rows.
+  long dropping_evaluations = 20000;
   // The most evaluations spent on proving that no smaller counterexample exists, and the most
   // choices of rows looked at for it.
   long proof_evaluations = 20000;
   long proof_choices = 4000000;
+  // No evaluation starts after this.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct counterexample {
@@ -22,6 +27,8 @@ struct counterexample {
   bool smallest = false;
   // Every choice of fewer rows than this was checked and shows no difference.
   int lower_bound = 0;
+  // True when dropping rows stopped at a limit: a row might still be dropped.
+  bool cut = false;
 };
 
 // Which choices of rows tell the queries apart.
@@ -35,11 +42,12 @@ using kept_part = std::function<row_choice(const row_choice&)>;
 
 // Shrinks `start`, a choice of the rows 0 to `count` - 1 on which `differ` holds, to a
 // counterexample: chunks of rows, then single rows, are dropped while it still holds, which
-// leaves a set from which no single row can go. The choices of fewer rows of all `count` are
-// then checked by increasing size, one of each shape, within the limits, since dropping one row
-// at a time can miss a smaller set (minus and NOT make a result shrink as tables grow). With
-// `keep`, only choices that keep the foreign keys are tried: dropping a row drops the rows that
-// refer to it, and the proof skips the choices that do not keep them.
+// leaves a set from which no single row can go (unless the limits stop it first: `cut`). The
+// choices of fewer rows of all `count` are then checked by increasing size, one of each shape,
+// within the limits, since dropping one row at a time can miss a smaller set (minus and NOT make a
+// result shrink as tables grow). With `keep`, only choices that keep the foreign keys are tried:
+// dropping a row drops the rows that refer to it, and the proof skips the choices that do not keep
+// them.
 counterexample shrink(int count, row_choice start, const differs& differ,
                       const shrink_limits& limits, const shape_of& shape = {},
                       const kept_part& keep = {});

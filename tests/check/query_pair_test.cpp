@@ -93,7 +93,7 @@ TEST(Grading, ASearchCutByTimeIsUndecidedNeverRight) {
   const auto databases = given();
   relalg::grading_options options;
   options.search.databases = 1000000000;
-  options.search.seconds = 0.05;
+  options.seconds = 0.05;
   const relalg::graded_answer graded = relalg::grade(
       databases, "project(select(R, LT(a, 5)), a, b)", "a.txt", "select(R, LT(a, 5))", options);
   EXPECT_EQ(graded.kind, relalg::verdict::undecided);

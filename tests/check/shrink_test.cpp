@@ -35,7 +35,9 @@ TEST_P(Shrink, FindsTheSmallestWithinTheLimit) {
   row_choice all(static_cast<size_t>(c.count));
   for (int i = 0; i < c.count; ++i) all[i] = i;
   ASSERT_TRUE(c.differ(all));
-  const relalg::counterexample found = relalg::shrink(c.count, all, c.differ, {c.limit}, c.shape);
+  relalg::shrink_limits limits;
+  limits.proof_evaluations = c.limit;
+  const relalg::counterexample found = relalg::shrink(c.count, all, c.differ, limits, c.shape);
   EXPECT_EQ(found.rows, c.rows) << c.what;
   EXPECT_EQ(found.smallest, c.smallest) << c.what;
   EXPECT_EQ(found.lower_bound, c.lower_bound) << c.what;
@@ -103,5 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Dropping rows one by one from 2,000 costs thousands of evaluations: a limit stops it with rows
+// that still differ, called neither smallest nor done; so does a deadline that has passed.
+TEST(Shrink, DroppingRowsStopsAtItsLimits) {
+  const relalg::differs differ = [](const row_choice& rows) { return holds_all(rows, {5, 1500}); };
+  row_choice all(2000);
+  for (int i = 0; i < 2000; ++i) all[i] = i;
+  relalg::shrink_limits few;
+  few.dropping_evaluations = 5;
+  relalg::shrink_limits late;
+  late.deadline = std::chrono::steady_clock::now();
+  for (const relalg::shrink_limits& limits : {few, late}) {
+    const relalg::counterexample found = relalg::shrink(2000, all, differ, limits);
+    EXPECT_TRUE(found.cut);
+    EXPECT_FALSE(found.smallest);
+    EXPECT_TRUE(differ(found.rows));
+    EXPECT_GT(found.rows.size(), 2u);
+  }
+  const relalg::counterexample done = relalg::shrink(2000, all, differ, {});
+  EXPECT_FALSE(done.cut);
+  EXPECT_EQ(done.rows, (row_choice{5, 1500}));
+}
 
 }  // namespace
