@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Dropping rows one by one from 2,000 costs thousands of evaluations: a limit stops it with rows
 // that still differ, called neither smallest nor done; so does a deadline that has passed.
 TEST(Shrink, DroppingRowsStopsAtItsLimits) {
-  const relalg::differs differ = [](const row_choice& rows) { return holds_all(rows, {5, 1500}); };
+  const relalg::differs differ = [](const row_choice& rows) {
+    return holds_all(rows, {1500, 1999});
+  };
   row_choice all(2000);
   for (int i = 0; i < 2000; ++i) all[i] = i;
   relalg::shrink_limits few;
@@ -125,7 +127,7 @@ TEST(Shrink, DroppingRowsStopsAtItsLimits) {
   }
   const relalg::counterexample done = relalg::shrink(2000, all, differ, {});
   EXPECT_FALSE(done.cut);
-  EXPECT_EQ(done.rows, (row_choice{5, 1500}));
+  EXPECT_EQ(done.rows, (row_choice{1500, 1999}));
 }
 
 }  // namespace
