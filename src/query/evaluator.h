@@ -13,6 +13,7 @@
 
 #include "database.h"
 #include "diagnostic.h"
+#include "lecture_notation.h"
 #include "nested_call.h"
 #include "operand_faults.h"
 #include "paren_table.h"
@@ -125,6 +126,10 @@ class evaluator {
   result_reference united(call c, const table* source, const table* first, const table* second);
   result_reference excluded(call c, const table* source, const table* rows);
   [[noreturn]] void unknown_function(call c) const;
+  std::string notation_hint(call c) const;
+  std::string_view inside_of(call c) const;
+  table_lookup lookup() const;
+  std::string moved_paren_hint(call c, std::string_view source_text) const;
   [[noreturn]] void unknown_condition(call c) const;
   [[noreturn]] void rename_without_list(std::string_view target) const;
   [[noreturn]] void fail_unclosed(call c) const;
@@ -158,7 +163,7 @@ class evaluator {
   int registered(int index, call c);
   std::string label_of(std::string_view written) const;
   std::string operand_labels(call c) const;
-  std::string index_order_hint(std::string_view text, call context, int k) const;
+  std::string index_order_hint(std::string_view text) const;
   template <class Fits>
   std::string index_hint(std::string_view written, Fits fits, std::string_view what) const;
   void check_call_end(call c);
@@ -178,6 +183,7 @@ class evaluator {
   diagnostic_log& log;
   const header_like_rows& rows_like_headers;
   int depth = 0;
+  std::vector<call> open_calls;  // the calls being evaluated, outermost first
   table_labels labels;
   frame_stack frames;
 };

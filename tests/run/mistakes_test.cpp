@@ -285,7 +285,8 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        2},
       {university("minus(select(Students, EQ(year, 1)), 3)"),
        "1:38: no table with index 3 (tables 0 to 2 exist); minus evaluates its second parameter "
-       "first, before the calls of its first",
+       "first, so select(Students, EQ(year, 1)), written before 3, has not run yet when 3 is "
+       "read: if its table is meant, write select(Students, EQ(year, 1)) in place of 3",
        1},
   };
   for (const auto& c : cases) {
