@@ -223,13 +223,13 @@ table* table_named_by(const Database& tables, std::string_view reference) {
 }
 
 evaluator::evaluator(Database& tables, std::string_view query, diagnostic_log& log,
-                     const header_like_rows& rows_like_headers)
+                     const input_notes& notes)
     : tables(tables),
       observer(tables.current_observer()),
       expression(query),
       parens(query),
       log(log),
-      rows_like_headers(rows_like_headers),
+      notes(notes),
       labels(tables, query) {}
 
 const table* evaluator::getresult() {
@@ -349,7 +349,8 @@ nested_call<result_reference> evaluator::project_arm(call c) {
 
 result_reference evaluator::projected(call c, std::string_view source_text, const table* source,
                                       const std::vector<std::string_view>& names) {
-  std::optional<operand_fault> fault = project_fault(*source, names);
+  std::optional<operand_fault> fault = project_fault(
+      *source, names, [&](std::string_view name) { return header_hint(*source, name); });
   if (fault && names.empty()) fault->message += moved_paren_hint(c, source_text);
   if (fault && !fault->place.empty()) {
     const std::string_view name = fault->place;
@@ -445,6 +446,9 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
               " is empty or missing, so it stands for the empty text"});
   }
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
+    if (found.kind == warning_kind::constant_condition) {
+      found.message += header_hint(*source, left);
+    }
     if (!merged) warn(std::move(found));
   }
   const result_reference rows_kept =
@@ -595,8 +599,8 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   }
   const std::string comparison = comparison_hint(text);
   if (!comparison.empty()) return comparison;
-  const auto header_like = rows_like_headers.find(std::string(text));
-  if (header_like != rows_like_headers.end()) {
+  const auto header_like = notes.rows_like_headers.find(std::string(text));
+  if (header_like != notes.rows_like_headers.end()) {
     return "; line " + std::to_string(header_like->second) +
            " looks like its header line, but a table must follow a blank line";
   }
@@ -608,6 +612,8 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
              ", with a space before \"(\": write " + quoted(std::string(text) + "(") + " there";
     }
   }
+  const std::string unnamed = unnamed_header_hint(text);
+  if (!unnamed.empty()) return unnamed;
   const infix_place op = find_infix(text);
   if (op.at != k_npos) {
     return infix_hint(text.substr(0, op.at), text.substr(op.at, op.size),
@@ -705,6 +711,43 @@ std::string evaluator::moved_paren_hint(call c, std::string_view source_text) co
   return "; the names stand inside " + quoted(std::string(inner.name) + "(") +
          ", whose \")\" comes after them: write project(" + std::string(inner.name) + "(" +
          std::string(kept) + "), " + std::string(trim_spaces(names)) + ")";
+}
+
+// Why `name` is no attribute of `source`, when a header line is at fault, as "; ..." or "": the
+// header line of `source` draws a warning whose fix declares `name`, or another input table of the
+// same name, which a reference never finds, has it.
+std::string evaluator::header_hint(const table& source, std::string_view name) const {
+  for (size_t index = 0; index < notes.headers.size(); ++index) {
+    const table& input = *tables.gettable(static_cast<int>(index));
+    const header_note& note = notes.headers[index];
+    if (&input == &source && !note.fixed.empty()) {
+      return "; the header line " + std::to_string(note.line) + " reads " + quoted(note.written) +
+             ": write " + note.fixed + " there";
+    }
+    if (&input != &source && !source.getname().empty() && input.getname() == source.getname() &&
+        is_one_of(name, input.getattrnames())) {
+      return "; line " + std::to_string(note.line) + " declares another table named " +
+             quoted(input.getname()) + ", which has " + quoted(name) +
+             ", but a name finds the first table of that name: give that table a name of its own "
+             "and use it here";
+    }
+  }
+  return "";
+}
+
+// "; line 3 declares a table without a name: write Students(...) there" when an input table has
+// no name and `text`, which names no table, is a plain name; else "".
+std::string evaluator::unnamed_header_hint(std::string_view text) const {
+  if (text.empty() || text.find_first_of(" (),#") != k_npos) return "";
+  for (size_t index = 0; index < notes.headers.size(); ++index) {
+    const header_note& note = notes.headers[index];
+    if (!tables.gettable(static_cast<int>(index))->getname().empty()) continue;
+    const std::string_view list = trim_spaces(note.written);
+    return "; line " + std::to_string(note.line) + ", " + quoted(note.written) +
+           ", declares a table without a name: write " + std::string(text) +
+           std::string(note.fixed.empty() ? list : std::string_view(note.fixed)) + " there";
+  }
+  return "";
 }
 
 void evaluator::fail_unclosed(call c) const { throw query_error(unclosed(c)); }

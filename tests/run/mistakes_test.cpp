@@ -136,8 +136,8 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "space before \"(\": write \"Students(\" there",
        1},
       {"project(S, name)\n\nS(sid: int, name: char(20))\n1, Anna\n",
-       "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line "
-       "declares \"name:\", with a \":\" after the name: write \"name char(20)\" there",
+       "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line 3 "
+       "reads \"S(sid: int, name: char(20))\": write S(sid int, name char(20)) there",
        3},
       {"S\n\nS(sid: int)\n1\n",
        "3: warning: attribute declaration \"sid: int\" has a \":\" after its name, which becomes "

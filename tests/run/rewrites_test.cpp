@@ -187,3 +187,68 @@ TEST(Rewrites, AnIndexReadBeforeItsCallRunsNamesThatCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A query, an input of tables with a header line at fault, the first message, and the input with
+// the message's fix applied.
+struct header_case {
+  std::string query;
+  std::string tables;
+  std::string first;
+  size_t count;
+  std::string fixed_tables;
+  std::string fixed_query;  // "" when the query stays as it is
+};
+
+TEST(Rewrites, AQueryErrorCausedByAHeaderLineNamesThatLineFirst) {
+  const header_case cases[] = {
+      {"project(Students, name)", "Students(int sid, char(20) name, char(10) major)\n1, Anna, CS\n",
+       "1:19: project: no attribute \"name\" in (int char(si), char(20) char(nam), char(10) "
+       "char(majo)); the header line 3 reads \"Students(int sid, char(20) name, char(10) "
+       "major)\": write Students(sid int, name char(20), major char(10)) there",
+       4, "Students(sid int, name char(20), major char(10))\n1, Anna, CS\n", ""},
+      {"project(Students, name)", "Students(sid int; name char(20); major char(10))\n1, Anna, CS\n",
+       "1:19: project: no attribute \"name\" in (sid char(10)); the header line 3 reads "
+       "\"Students(sid int; name char(20); major char(10))\": write Students(sid int, name "
+       "char(20), major char(10)) there",
+       3, "Students(sid int, name char(20), major char(10))\n1, Anna, CS\n", ""},
+      {"project(Students, name)", "Students(sid: int, name: char(20))\n1, Anna\n",
+       "1:19: project: no attribute \"name\" in (sid: int, name: char(20)); the header line 3 "
+       "reads \"Students(sid: int, name: char(20))\": write Students(sid int, name char(20)) "
+       "there",
+       3, "Students(sid int, name char(20))\n1, Anna\n", ""},
+      {"select(Students, EQ(name, Anna))", "Students(int sid, char(20) name)\n1, Anna\n",
+       "1:21: warning: neither \"name\" nor \"Anna\" names an attribute of (int char(si), char(20) "
+       "char(nam)): the condition is the same for every row; the header line 3 reads "
+       "\"Students(int sid, char(20) name)\": write Students(sid int, name char(20)) there",
+       3, "Students(sid int, name char(20))\n1, Anna\n", ""},
+      {"project(Students, name)", "(sid int, name char(20))\n1, Anna\n",
+       "1:9: no table named \"Students\"; line 3, \"(sid int, name char(20))\", declares a table "
+       "without a name: write Students(sid int, name char(20)) there",
+       1, "Students(sid int, name char(20))\n1, Anna\n", ""},
+      {"project(Students, major)",
+       "Students(sid int, name char(20))\n1, Anna\n\nStudents(sid int, major char(10))\n1, CS\n",
+       "1:19: project: no attribute \"major\" in (sid int, name char(20)); line 6 declares another "
+       "table named \"Students\", which has \"major\", but a name finds the first table of that "
+       "name: give that table a name of its own and use it here",
+       2, "Students(sid int, name char(20))\n1, Anna\n\nMajors(sid int, major char(10))\n1, CS\n",
+       "project(Majors, major)"},
+  };
+  for (const header_case& c : cases) {
+    const std::vector<std::string> lines = run_input(c.query + "\n\n" + c.tables).diagnostics;
+    ASSERT_FALSE(lines.empty()) << c.tables;
+    EXPECT_EQ(lines.front(), "relalg: in.txt:" + c.first) << c.tables;
+    EXPECT_EQ(lines.size(), c.count) << c.tables;
+    const size_t write = c.first.rfind(": write ");
+    if (c.fixed_query.empty()) {
+      const std::string fix = c.first.substr(write + 8, c.first.rfind(" there") - write - 8);
+      EXPECT_EQ(c.fixed_tables.substr(0, c.fixed_tables.find('\n')), fix) << c.first;
+    }
+    const std::string query = c.fixed_query.empty() ? c.query : c.fixed_query;
+    EXPECT_EQ(run_input(query + "\n\n" + c.fixed_tables).diagnostics, std::vector<std::string>{})
+        << c.fixed_tables;
+  }
+}
+
+}  // namespace
