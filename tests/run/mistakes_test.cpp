@@ -318,7 +318,15 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
         "rename(Courses, C(id, name, cr))", "select(Enrolled, NEQ(grade, 5))",
         "project(select(Courses, LTE(credits, 4)), title, credits)",
         "select(product(Students, project(Courses, title)), EQ(name, Anna))",
-        "product(Students, Enrolled)"}},
+        "product(Students, Enrolled)",
+        // Shapes near a word between two calls, a space for a comma and an index with "#".
+        "select(Students, OR(EQ(major, CS), EQ(major, Math)))",
+        "select(Students, AND(GT(year, 1), LT(sid, 3)))", "select(Students, NOT(EQ(major, CS)))",
+        "select(Students, GT(year, 2))", "select(Students, EQ(major, Computer Science))",
+        "select(Courses, EQ(title, Databases))", "project(0, name)",
+        "minus(project(Students, sid), project(Enrolled, sid))",
+        "union(select(Students, EQ(major, CS)), select(Students, EQ(year, 3)))",
+        "minus(project(Students, sid), project(2, sid))"}},
       {k_company,
        {"Employees", "select(Employees, EQ(dno, 5))", "select(Employees, LT(salary, 30000))",
         "select(Employees, NEQ(ename, Smith))",
@@ -350,6 +358,14 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
       "R\n\nR(a int)  \n1\n",
       "R\n\nR(b char(5), a int)\t\n x, 1\n",
       "product(R, project(S, b))\n\nR(a int, b char(5))\n1, x\n\nS(a int, b char(5))\n2, z\n",
+      // Rows near the shapes of a thousands separator, a comma at the end and a separator other
+      // than the comma.
+      "E\n\nE(name char(10), salary int, code char(3))\nAnna, 50, 000\n",
+      "E\n\nE(name char(10), salary int, dept char(10))\nAnna, 50000, Sales\nBob, 1, 250\n",
+      "E\n\nE(name char(10), salary int)\nAnna Maria, 50000\n",
+      "E\n\nE(name char(10), note char(20))\nAnna, a;b;c\n",
+      "E\n\nE(name char(10), n int)\nAnna, 1000\n",
+      "E\n\nE(name char(30))\nAnna Maria Kovacs\n",
   };
   for (const char* input : inputs) {
     EXPECT_EQ(diagnostics_of(input), std::vector<std::string>{}) << input;

@@ -252,3 +252,60 @@ TEST(Rewrites, AQueryErrorCausedByAHeaderLineNamesThatLineFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rewrites, ARowNamesTheSeparatorOrTheValueAtFault) {
+  const std::string header = "E(name char(10), salary int, dept char(10))\n";
+  const struct {
+    std::string row;
+    std::string first;  // after "relalg: in.txt:4: "
+    size_t count;
+    std::string fixed_row;
+  } cases[] = {
+      {"Anna, 50,000, Sales",
+       "warning: the row has 4 values, but table \"E\" has 3 attributes: \"50,000\" is one "
+       "number written with a thousands separator, so salary takes 50 and dept takes \"000\": "
+       "write 50000",
+       1, "Anna, 50000, Sales"},
+      {"Bob, 1,250,000, Sales",
+       "warning: the row has 5 values, but table \"E\" has 3 attributes: \"1,250,000\" is one "
+       "number written with a thousands separator, so salary takes 1 and dept takes \"250\": "
+       "write 1250000",
+       1, "Bob, 1250000, Sales"},
+      {"Anna, 50000, Sales,",
+       "warning: the row has 4 values, but table \"E\" has 3 attributes: the row ends with "
+       "\",\", which starts an empty value that is ignored: delete the last comma",
+       1, "Anna, 50000, Sales"},
+      {"Anna 50000 Sales",
+       "the row has 1 value, but table \"E\" has 3 attributes; values are separated by commas, "
+       "and this row separates them by spaces: write Anna, 50000, Sales",
+       1, "Anna, 50000, Sales"},
+      {"Anna;50000;Sales",
+       "the row has 1 value, but table \"E\" has 3 attributes; values are separated by commas, "
+       "and this row separates them by \";\" (as a CSV export may): write Anna, 50000, Sales",
+       1, "Anna, 50000, Sales"},
+      {"Anna\t50000\tSales",
+       "the row has 1 value, but table \"E\" has 3 attributes; values are separated by commas, "
+       "and this row separates them by tabs: write Anna, 50000, Sales",
+       1, "Anna, 50000, Sales"},
+  };
+  for (const auto& c : cases) {
+    const std::string query = "select(E, EQ(dept, Sales))\n\n";
+    const std::vector<std::string> lines = run_input(query + header + c.row + "\n").diagnostics;
+    ASSERT_FALSE(lines.empty()) << c.row;
+    EXPECT_EQ(lines.front(), "relalg: in.txt:4: " + c.first) << c.row;
+    EXPECT_EQ(lines.size(), c.count) << c.row;
+    const std::string fix = c.first.substr(c.first.rfind(": write ") + 8);
+    if (c.first.ends_with("delete the last comma")) {
+      EXPECT_EQ(c.fixed_row + ",", c.row);
+    } else {
+      EXPECT_NE(c.fixed_row.find(fix), std::string::npos) << c.fixed_row;
+    }
+    EXPECT_EQ(run_input(query + header + c.fixed_row + "\n").diagnostics,
+              std::vector<std::string>{})
+        << c.fixed_row;
+  }
+}
+
+}  // namespace
