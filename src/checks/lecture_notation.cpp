@@ -212,23 +212,11 @@ std::string lecture_call(operation meant, std::string_view subscript, std::strin
          "))";
 }
 
+// The call of this language that an operator is, by operation; "" for those written otherwise.
 std::string_view function_of(operation meant) {
-  switch (meant) {
-    case operation::project:
-      return "project";
-    case operation::select:
-      return "select";
-    case operation::rename:
-      return "rename";
-    case operation::unite:
-      return "union";
-    case operation::subtract:
-      return "minus";
-    case operation::multiply:
-      return "product";
-    default:
-      return "";
-  }
+  static constexpr std::string_view k_functions[] = {"project", "select",  "rename", "", "union",
+                                                     "minus",   "product", "",       ""};
+  return k_functions[static_cast<size_t>(meant)];
 }
 
 }  // namespace

@@ -12,24 +12,11 @@ using namespace relalg;
 
 namespace {
 
-const std::string k_tables =
-    "\n\n"
-    "Students(sid int, name char(20), major char(10), year int)\n"
-    "1, Anna, CS, 2\n"
-    "2, Bela, Math, 3\n"
-    "3, Cili, CS, 1\n"
-    "\n"
-    "Courses(cid char(6), title char(30), credits int)\n"
-    "DB1, Databases, 5\n"
-    "AI1, Artificial Intelligence, 4\n"
-    "\n"
-    "Enrolled(sid int, cid char(6), grade int)\n"
-    "1, DB1, 5\n"
-    "2, DB1, 4\n"
-    "1, AI1, 5\n"
-    "\n"
-    "Alumni(sid int, name char(20), major char(10), year int)\n"
-    "9, Zed, CS, 4\n";
+// The university's tables, and Alumni (#3).
+const std::string k_tables = "\n\n" + k_university +
+                             "\n"
+                             "Alumni(sid int, name char(20), major char(10), year int)\n"
+                             "9, Zed, CS, 4\n";
 
 // A query written one way, the first message it gets, and the query with the message's fix
 // applied, which must hold the text after the message's last "write ".
