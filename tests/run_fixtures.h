@@ -16,6 +16,22 @@ struct run_result {
   std::vector<std::string> diagnostics;
 };
 
+// The tables of a small university: Students (#0), Courses (#1) and Enrolled (#2).
+inline const std::string k_university =
+    "Students(sid int, name char(20), major char(10), year int)\n"
+    "1, Anna, CS, 2\n"
+    "2, Bela, Math, 3\n"
+    "3, Cili, CS, 1\n"
+    "\n"
+    "Courses(cid char(6), title char(30), credits int)\n"
+    "DB1, Databases, 5\n"
+    "AI1, Artificial Intelligence, 4\n"
+    "\n"
+    "Enrolled(sid int, cid char(6), grade int)\n"
+    "1, DB1, 5\n"
+    "2, DB1, 4\n"
+    "3, AI1, 5\n";
+
 inline run_result run_input(const std::string& input) {
   std::ostringstream out;
   const Parser parser(input, out, "in.txt");

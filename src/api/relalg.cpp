@@ -47,7 +47,7 @@ query_result loaded_tables::evaluate(std::string_view query, run_observer* obser
   query_result outcome;
   tables->set_observer(observer);
   {
-    evaluator query_evaluator(*tables, query, outcome.diagnostics, reader->rows_like_headers());
+    evaluator query_evaluator(*tables, query, outcome.diagnostics, reader->notes());
     if (const table* result = evaluate_logged(query_evaluator, outcome.diagnostics)) {
       outcome.ok = true;
       outcome.attribute_names = result->getattrnames();

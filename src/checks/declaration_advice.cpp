@@ -76,6 +76,28 @@ struct advice {
 };
 
 std::optional<advice> advice_for(const std::vector<std::string_view>& words,
+                                 std::string_view type_text);
+
+// Declarations separated by ";" instead of commas, each fixed on its own.
+std::optional<advice> semicolon_advice(std::string_view written) {
+  if (written.find(';') == std::string_view::npos) return {};
+  std::string fix;
+  for (size_t start = 0; start <= written.size();) {
+    const size_t end = std::min(written.find(';', start), written.size());
+    const std::string_view part = trim_spaces(written.substr(start, end - start));
+    start = end + 1;
+    if (part.empty()) continue;
+    const std::vector<std::string_view> words = words_of(part);
+    const std::optional<advice> inner = advice_for(words, words.back());
+    const bool plain = words.size() == 2 && is_plain_type(words[1]);
+    fix += (fix.empty() ? "" : ", ") + (inner   ? inner->fix
+                                        : plain ? spaced(part)
+                                                : fixed(words[0], words.back()));
+  }
+  return advice{"separates attributes with \";\" where a comma belongs", fix};
+}
+
+std::optional<advice> advice_for(const std::vector<std::string_view>& words,
                                  std::string_view type_text) {
   if (words.size() == 2 && words[0].size() > 1 && words[0].back() == ':') {
     const std::string_view name = words[0].substr(0, words[0].size() - 1);
@@ -137,7 +159,8 @@ bool is_type_word(std::string_view word) { return !meant_type(word).empty(); }
 
 std::optional<std::string> declaration_advice(const attribute_declaration& attribute) {
   const std::vector<std::string_view> words = words_of(attribute.written);
-  const std::optional<advice> found = advice_for(words, attribute.type_text);
+  std::optional<advice> found = semicolon_advice(attribute.written);
+  if (!found) found = advice_for(words, attribute.type_text);
   if (found) {
     return "attribute declaration " + quoted(attribute.written) + " " + found->problem +
            ": write " + quoted(found->fix) + "; as written, it declares " + quoted(attribute.name) +
@@ -145,6 +168,19 @@ std::optional<std::string> declaration_advice(const attribute_declaration& attri
   }
   if (words.size() == 2 && is_plain_type(words[1])) return {};
   return reading_of(attribute);
+}
+
+std::string fixed_header(std::string_view name,
+                         const std::vector<attribute_declaration>& attributes) {
+  std::string list;
+  bool changed = false;
+  for (const attribute_declaration& attribute : attributes) {
+    std::optional<advice> found = semicolon_advice(attribute.written);
+    if (!found) found = advice_for(words_of(attribute.written), attribute.type_text);
+    changed = changed || found.has_value();
+    list += (list.empty() ? "" : ", ") + (found ? found->fix : spaced(attribute.written));
+  }
+  return changed ? std::string(name) + "(" + list + ")" : "";
 }
 
 std::string declaration_without_space_hint(std::string_view declaration) {

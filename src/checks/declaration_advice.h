@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "header_syntax.h"
 
@@ -18,6 +19,11 @@ std::optional<std::string> declaration_advice(const attribute_declaration& attri
 // attribute of width 0 that stores every value as \"\"", "a char attribute that keeps every value
 // whole".
 std::string attribute_meaning(const attribute_declaration& attribute);
+
+// The header line that `name` and `attributes` were meant to be, each declaration written as its
+// warning says; "" when no declaration draws a warning with a fix.
+std::string fixed_header(std::string_view name,
+                         const std::vector<attribute_declaration>& attributes);
 
 // True when `word` names a type in SQL or here, in any letter case: "int", "INTEGER", "varchar(8)".
 bool is_type_word(std::string_view word);

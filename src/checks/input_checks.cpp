@@ -110,6 +110,71 @@ std::string value_mark_message(const table& t, int column, std::string_view valu
          std::string(value.substr(1, value.size() - 2));
 }
 
+namespace {
+
+// The pieces of `line` cut at `separator`, trimmed of spaces; runs of spaces count as one.
+std::vector<std::string_view> cut_at(std::string_view line, char separator) {
+  std::vector<std::string_view> pieces;
+  for (size_t start = 0; start <= line.size();) {
+    const size_t end = std::min(line.find(separator, start), line.size());
+    const std::string_view piece = trim_spaces(line.substr(start, end - start));
+    if (!piece.empty() || separator != ' ') pieces.push_back(piece);
+    start = end + 1;
+  }
+  return pieces;
+}
+
+// "; ..." when a row of one value holds `width` values separated by ";", tabs or spaces.
+std::string separator_hint(std::string_view line, size_t width) {
+  static constexpr std::pair<char, std::string_view> k_separators[] = {
+      {';', "\";\" (as a CSV export may)"}, {'\t', "tabs"}, {' ', "spaces"}};
+  for (const auto& [separator, said] : k_separators) {
+    const std::vector<std::string_view> pieces = cut_at(line, separator);
+    if (pieces.size() != width || width < 2) continue;
+    std::string fixed;
+    for (std::string_view piece : pieces) fixed += (fixed.empty() ? "" : ", ") + std::string(piece);
+    return "; values are separated by commas, and this row separates them by " + std::string(said) +
+           ": write " + fixed;
+  }
+  return "";
+}
+
+bool is_digits(std::string_view text, size_t least, size_t most) {
+  if (text.size() < least || text.size() > most) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a row with more values than `t` has attributes most likely means: a comma at its end, or
+// a number of an int attribute written with thousands separators; "" when neither.
+std::string extra_values_cause(const table& t, const std::vector<std::string_view>& values,
+                               std::string_view line) {
+  const size_t width = static_cast<size_t>(t.getnumofcols());
+  if (values.size() == width + 1 && trim_spaces(line).ends_with(',')) {
+    return "the row ends with \",\", which starts an empty value that is ignored: delete the last "
+           "comma";
+  }
+  for (size_t i = 0; i + 1 < values.size() && i + 1 < width; ++i) {
+    if (!t.isint(static_cast<int>(i)) || !is_digits(values[i], 1, 3)) continue;
+    size_t groups = 0;
+    while (i + groups + 1 < values.size() && is_digits(values[i + groups + 1], 3, 3)) ++groups;
+    if (groups == 0 || values.size() - groups != width) continue;
+    std::string written(values[i]);
+    std::string number(values[i]);
+    for (size_t g = 1; g <= groups; ++g) {
+      written.push_back(',');
+      written.append(values[i + g]);
+      number += values[i + g];
+    }
+    const std::string next = t.getattrnames()[i + 1];
+    return quoted(written) + " is one number written with a thousands separator, so " +
+           t.getattrnames()[i] + " takes " + std::string(values[i]) + " and " + next + " takes " +
+           quoted(values[i + 1]) + ": write " + number;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string message_of(const line_fault& fault, const table& t, std::string_view line) {
   std::vector<std::string_view> values;
   split_values(line, values);
@@ -118,8 +183,10 @@ std::string message_of(const line_fault& fault, const table& t, std::string_view
                             quoted(t.getname()) + " has " + count_of(width, "attribute");
   switch (fault.fault) {
     case line_fault::what::too_few_values:
-      return shape;
+      return values.size() == 1 ? shape + separator_hint(line, width) : shape;
     case line_fault::what::extra_values: {
+      const std::string cause = extra_values_cause(t, values, line);
+      if (!cause.empty()) return shape + ": " + cause;
       const size_t extra = values.size() - width;
       return shape + ": the last " + (extra == 1 ? "value is" : count_of(extra, "value") + " are") +
              " ignored";

@@ -54,16 +54,17 @@ operand_fault condition_fault(std::string_view keyword, const table& source, con
           {}};
 }
 
-std::optional<operand_fault> project_fault(const table& source,
-                                           const std::vector<std::string_view>& names) {
+std::optional<operand_fault> project_fault(
+    const table& source, const std::vector<std::string_view>& names,
+    const std::function<std::string(std::string_view)>& input_hint) {
   if (names.empty()) return operand_fault{"project: no attribute names", {}};
   for (std::string_view name : names) {
     if (is_one_of(name, source.getattrnames())) continue;
     std::string schema;
     print_attributes(source, schema);
-    return operand_fault{"project: no attribute " + quoted(name) + " in " + schema +
-                             missing_attribute_hint(source, name),
-                         name};
+    std::string hint = input_hint ? input_hint(name) : "";
+    if (hint.empty()) hint = missing_attribute_hint(source, name);
+    return operand_fault{"project: no attribute " + quoted(name) + " in " + schema + hint, name};
   }
   return {};
 }

@@ -3,6 +3,7 @@
 // project of a name that is no attribute, a rename with the wrong number of names.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,12 @@ std::optional<operand_fault> minus_fault(const table& first, const table& second
 // place of a condition, and its attributes are not those of `source`.
 operand_fault condition_fault(std::string_view keyword, const table& source, const table& first,
                               const table& second);
-// project(source, names): no names, or a name that is no attribute of `source`.
-std::optional<operand_fault> project_fault(const table& source,
-                                           const std::vector<std::string_view>& names);
+// project(source, names): no names, or a name that is no attribute of `source`. `input_hint`
+// gives what the input's lines tell about a missing name, as "; ...", which comes before any
+// other hint.
+std::optional<operand_fault> project_fault(
+    const table& source, const std::vector<std::string_view>& names,
+    const std::function<std::string(std::string_view)>& input_hint = {});
 // How messages call table `index`, `t`, when the query names it by its index: "#1 (Enrolled)"
 // for a table with a name, "#2 (the result of select at column 9)" for one that `call`, at
 // character column `column`, registered, "#2" when neither is known.

@@ -54,10 +54,33 @@ std::string nested(std::string_view function, const std::vector<std::string>& op
   return text;
 }
 
-// A condition of a WHERE or ON clause as a call; CONDITION when it cannot be read.
+// The first word of a table in a FROM clause, which may be followed by an alias.
+std::string_view table_word(std::string_view text) { return bare(text.substr(0, text.find(' '))); }
+
+}  // namespace
+
+std::string comparison_as_call(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> k_operators[] = {
+      {"<=", "LTE"},     {">=", "GTE"},     {"!=", "NEQ"}, {"<>", "NEQ"}, {"\u2264", "LTE"},
+      {"\u2265", "GTE"}, {"\u2260", "NEQ"}, {"=", "EQ"},   {"<", "LT"},   {">", "GT"}};
+  for (const auto& [symbol, keyword] : k_operators) {
+    const size_t at = text.find(symbol);
+    if (at == k_npos) continue;
+    return std::string(keyword) + "(" + std::string(bare(text.substr(0, at))) + ", " +
+           std::string(bare(text.substr(at + symbol.size()))) + ")";
+  }
+  return "";
+}
+
 std::string condition_as_call(std::string_view condition) {
   std::vector<std::string> either;
-  for (std::string_view alternative : split_at(condition, " or ")) {
+  std::string spelled(condition);
+  for (const auto& [sign, word] : {std::pair("\u2228", " or "), std::pair("\u2227", " and ")}) {
+    for (size_t at = spelled.find(sign); at != std::string::npos; at = spelled.find(sign)) {
+      spelled.replace(at, std::string_view(sign).size(), word);
+    }
+  }
+  for (std::string_view alternative : split_at(spelled, " or ")) {
     std::vector<std::string> all;
     for (std::string_view part : split_at(alternative, " and ")) {
       std::string call = comparison_as_call(part);
@@ -66,24 +89,6 @@ std::string condition_as_call(std::string_view condition) {
     either.push_back(nested("AND", all));
   }
   return nested("OR", either);
-}
-
-// The first word of a table in a FROM clause, which may be followed by an alias.
-std::string_view table_word(std::string_view text) { return bare(text.substr(0, text.find(' '))); }
-
-}  // namespace
-
-std::string comparison_as_call(std::string_view text) {
-  static constexpr std::pair<std::string_view, std::string_view> k_operators[] = {
-      {"<=", "LTE"}, {">=", "GTE"}, {"!=", "NEQ"}, {"<>", "NEQ"},
-      {"=", "EQ"},   {"<", "LT"},   {">", "GT"}};
-  for (const auto& [symbol, keyword] : k_operators) {
-    const size_t at = text.find(symbol);
-    if (at == k_npos) continue;
-    return std::string(keyword) + "(" + std::string(bare(text.substr(0, at))) + ", " +
-           std::string(bare(text.substr(at + symbol.size()))) + ")";
-  }
-  return "";
 }
 
 bool is_sql_statement(std::string_view text) {

@@ -12,6 +12,10 @@ namespace relalg {
 // 'CS'" gives "EQ(major, CS)"; "" when `text` holds no comparison operator.
 std::string comparison_as_call(std::string_view text);
 
+// A condition of a WHERE clause or a lecture's subscript as a call: "major = 'CS' and year > 1"
+// gives "AND(EQ(major, CS), GT(year, 1))"; CONDITION for a part that cannot be read.
+std::string condition_as_call(std::string_view condition);
+
 // True when `text` reads as an SQL statement: "SELECT ... FROM ...", in any letter case.
 bool is_sql_statement(std::string_view text);
 

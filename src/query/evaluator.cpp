@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "call_shape.h"
 #include "display_text.h"
 #include "input_checks.h"
 #include "language_names.h"
+#include "lecture_notation.h"
 #include "operand_faults.h"
 #include "param_cursor.h"
 #include "query_checks.h"
@@ -37,6 +39,19 @@ class nesting {
 
  private:
   int& depth;
+};
+
+// A call of the query on the stack of calls still open, for as long as it lives.
+template <class Call>
+class open_call {
+ public:
+  open_call(std::vector<Call>& calls, Call c) : calls(calls) { calls.push_back(c); }
+  open_call(const open_call&) = delete;
+  open_call& operator=(const open_call&) = delete;
+  ~open_call() { calls.pop_back(); }
+
+ private:
+  std::vector<Call>& calls;
 };
 
 // Tells `observer` that the current call failed, unless it ended first. A failure below a nested
@@ -111,6 +126,7 @@ nested_call<result_reference> evaluator::evaluate(std::string_view text) {
   if (open == k_npos) co_return result_reference{-1, text};
   const call c = split_call(text, open);
   const nesting level(depth, column_of(c.name));
+  const open_call<call> opened(open_calls, c);
   check_call_end(c);
   co_return co_await observed(c, [this, c] { return function_call(c); });
 }
@@ -133,10 +149,41 @@ nested_call<result_reference> evaluator::function_call(call c) {
 }
 
 void evaluator::unknown_function(call c) const {
-  throw unknown_name("Unknown function: ", c,
-                     foreign_function_hint(c.name, plain_param(c, 0), plain_param(c, 1)),
-                     k_table_functions, k_condition_keywords,
+  throw unknown_name("Unknown function: ", c, notation_hint(c), k_table_functions,
+                     k_condition_keywords,
                      " is a condition: conditions stand inside select, as select(R, EQ(a, 1))");
+}
+
+// What a function name of another language or of the lectures' notation is written as here, as
+// "; ..." or "".
+std::string evaluator::notation_hint(call c) const {
+  const std::string_view first = plain_param(c, 0);
+  const std::string_view second = plain_param(c, 1);
+  std::string hint = foreign_function_hint(c.name, first, second);
+  if (hint.empty()) hint = division_call_hint(c.name, first, second, lookup());
+  const std::string_view text = call_text(c);
+  const std::string_view inside = inside_of(c);
+  const std::string_view after = c.args.substr(std::min(inside.size() + 1, c.args.size()));
+  if (hint.empty()) hint = lecture_call_hint(c.name, inside, after, lookup());
+  const infix_place op = find_infix(c.name);
+  if (hint.empty() && op.at != k_npos) {
+    hint = infix_hint(c.name.substr(0, op.at), c.name.substr(op.at, op.size),
+                      text.substr(op.at + op.size), lookup());
+  }
+  if (hint.empty()) hint = nested_keyword_hint(c.name, text);
+  return hint;
+}
+
+// The text between the "(" of call `c` and the ")" that closes it.
+std::string_view evaluator::inside_of(call c) const {
+  const std::string_view text = call_text(c);
+  const size_t end = text.size() - (text.ends_with(')') ? 1 : 0);
+  return text.substr(std::min(end, c.name.size() + 1), end - std::min(end, c.name.size() + 1));
+}
+
+// Looks an input table up by its name or index, for hints that fill in attribute names.
+table_lookup evaluator::lookup() const {
+  return [this](std::string_view name) -> const table* { return table_named_by(tables, name); };
 }
 
 // The error about call `c`, whose name is none of `known`: `foreign`, the hint for a name of
@@ -176,13 +223,13 @@ table* table_named_by(const Database& tables, std::string_view reference) {
 }
 
 evaluator::evaluator(Database& tables, std::string_view query, diagnostic_log& log,
-                     const header_like_rows& rows_like_headers)
+                     const input_notes& notes)
     : tables(tables),
       observer(tables.current_observer()),
       expression(query),
       parens(query),
       log(log),
-      rows_like_headers(rows_like_headers),
+      notes(notes),
       labels(tables, query) {}
 
 const table* evaluator::getresult() {
@@ -196,6 +243,7 @@ nested_call<result_reference> evaluator::evaluate_condition(const table* source,
   if (open == k_npos) co_return result_reference{-1, condition};
   const call c = split_call(condition, open);
   const nesting level(depth, column_of(c.name));
+  const open_call<call> opened(open_calls, c);
   check_call_end(c);
   co_return co_await observed(c, [this, c, source] { return condition_call(c, source); });
 }
@@ -255,9 +303,10 @@ result_reference evaluator::excluded(call c, const table* source, const table* r
 }
 
 void evaluator::unknown_condition(call c) const {
+  std::string foreign = foreign_keyword_hint(c.name);
+  if (foreign.empty()) foreign = nested_keyword_hint(c.name, call_text(c));
   throw unknown_name(
-      "Unknown expression: ", c, foreign_keyword_hint(c.name), k_condition_keywords,
-      k_table_functions,
+      "Unknown expression: ", c, foreign, k_condition_keywords, k_table_functions,
       " is a table function: a condition is EQ, NEQ, LT, LTE, GT, GTE, AND, OR or NOT");
 }
 
@@ -300,7 +349,9 @@ nested_call<result_reference> evaluator::project_arm(call c) {
 
 result_reference evaluator::projected(call c, std::string_view source_text, const table* source,
                                       const std::vector<std::string_view>& names) {
-  std::optional<operand_fault> fault = project_fault(*source, names);
+  std::optional<operand_fault> fault = project_fault(
+      *source, names, [&](std::string_view name) { return header_hint(*source, name); });
+  if (fault && names.empty()) fault->message += moved_paren_hint(c, source_text);
   if (fault && !fault->place.empty()) {
     const std::string_view name = fault->place;
     fault->message += index_hint(
@@ -385,7 +436,9 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
   check_unread(c, 2);
   const std::string_view left = getparam(c.args, 0);
   const std::string_view right = getparam(c.args, 1);
-  for (int k = 0; k < 2; ++k) {
+  std::optional<query_warning> merged = comma_as_space_warning(c.name, *source, left, right);
+  if (merged) warn(std::move(*merged));
+  for (int k = 0; k < 2 && !merged; ++k) {
     const std::string_view operand = k == 0 ? left : right;
     if (!operand.empty()) continue;
     warn({warning_kind::missing_parameter, operand,
@@ -393,7 +446,10 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
               " is empty or missing, so it stands for the empty text"});
   }
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
-    warn(std::move(found));
+    if (found.kind == warning_kind::constant_condition) {
+      found.message += header_hint(*source, left);
+    }
+    if (!merged) warn(std::move(found));
   }
   const result_reference rows_kept =
       at_call(c, {source}, {}, [&] { return (tables.*kept)(source, left, right); });
@@ -519,9 +575,9 @@ diagnostic evaluator::unresolved(std::string_view text, call context, int k) con
     const int count = tables.getnumoftables();
     const std::string known =
         count == 0 ? "there are no tables" : "tables 0 to " + std::to_string(count - 1) + " exist";
-    return diagnostic{"no table with index " + std::string(text) + " (" + known + ")" +
-                          index_order_hint(text, context, k),
-                      1, column_of(text)};
+    return diagnostic{
+        "no table with index " + std::string(text) + " (" + known + ")" + index_order_hint(text), 1,
+        column_of(text)};
   }
   return diagnostic{"no table named " + quoted(text) + table_hint(text, context, k), 1,
                     column_of(text)};
@@ -543,8 +599,8 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   }
   const std::string comparison = comparison_hint(text);
   if (!comparison.empty()) return comparison;
-  const auto header_like = rows_like_headers.find(std::string(text));
-  if (header_like != rows_like_headers.end()) {
+  const auto header_like = notes.rows_like_headers.find(std::string(text));
+  if (header_like != notes.rows_like_headers.end()) {
     return "; line " + std::to_string(header_like->second) +
            " looks like its header line, but a table must follow a blank line";
   }
@@ -555,6 +611,17 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
       return "; the header line names the table " + quoted(names.back()) +
              ", with a space before \"(\": write " + quoted(std::string(text) + "(") + " there";
     }
+  }
+  const std::string unnamed = unnamed_header_hint(text);
+  if (!unnamed.empty()) return unnamed;
+  const infix_place op = find_infix(text);
+  if (op.at != k_npos) {
+    return infix_hint(text.substr(0, op.at), text.substr(op.at, op.size),
+                      text.substr(op.at + op.size), lookup());
+  }
+  if (text.starts_with('#') && table_named_by(tables, text.substr(1)) != nullptr &&
+      is_table_index(text.substr(1))) {
+    return "; a table index is written without \"#\": write " + std::string(text.substr(1));
   }
   const std::string_view close = closest_name(text, names);
   return close.empty() ? "" : "; did you mean " + quoted(close) + "?";
@@ -571,14 +638,21 @@ std::string evaluator::label_of(std::string_view written) const {
   return is_table_index(written) ? labels.of(text_to_int(written)) : quoted(written);
 }
 
-// Why index `text`, parameter k of `context`, names no table yet, as "; ..." or "": the first
-// parameter of union, minus and product is evaluated after the second, and indices count from 0.
-std::string evaluator::index_order_hint(std::string_view text, call context, int k) const {
-  const bool second_first =
-      context.name == "union" || context.name == "minus" || context.name == "product";
-  if (second_first && k == 1 && getparam(context.args, 0).find('(') != k_npos) {
-    return "; " + std::string(context.name) +
-           " evaluates its second parameter first, before the calls of its first";
+// Why index `text` names no table yet, as "; ..." or "": a call
+// written before it has not run, because union, minus, product and OR evaluate their second
+// parameter first; or indices count from 0.
+std::string evaluator::index_order_hint(std::string_view text) const {
+  static constexpr std::string_view k_second_first[] = {"union", "minus", "product", "OR"};
+  for (size_t i = open_calls.size(); i-- > 0;) {
+    const call outer = open_calls[i];
+    if (!is_one_of(outer.name, k_second_first)) continue;
+    const std::string_view first = getparam(outer.args, 0);
+    if (text.data() < first.data() + first.size() || first.find('(') == k_npos) continue;
+    return "; " + std::string(outer.name) + " evaluates its second parameter first, so " +
+           std::string(first) + ", written before " + std::string(text) +
+           ", has not run yet when " + std::string(text) +
+           " is read: if its table is meant, write " + std::string(first) + " in place of " +
+           std::string(text);
   }
   const int count = tables.getnumoftables();
   if (text_to_int(text) != count || count == 0) return "";
@@ -609,6 +683,71 @@ std::string evaluator::index_hint(std::string_view written, Fits fits,
            std::string(what);
   }
   return "; the table is " + label_of(written);
+}
+
+// Why project `c`, whose table is `source_text`, has no names, as "; ..." or "": they stand
+// inside the call of its table, whose ")" comes after them, or after project's own ")".
+std::string evaluator::moved_paren_hint(call c, std::string_view source_text) const {
+  const std::string_view text = call_text(c);
+  const std::string_view rest = trim_spaces(c.args.substr(text.size() - c.name.size() - 1));
+  if (rest.starts_with(',') && text.ends_with(')')) {
+    return "; the names stand after the \")\" that closes \"project(\": write " +
+           std::string(text.substr(0, text.size() - 1)) + std::string(rest);
+  }
+  const size_t open = source_text.find('(');
+  if (open == k_npos || !source_text.ends_with(')')) return "";
+  const call inner = split_call(source_text, open);
+  static constexpr std::string_view k_two_parameters[] = {"select", "union", "minus", "product",
+                                                          "rename"};
+  if (!is_one_of(inner.name, k_two_parameters)) return "";
+  param_cursor params(inner.args, parens);
+  params.next();
+  const std::string_view second = params.next();
+  const std::string_view extra = params.next();
+  if (extra.empty() || is_syntax_error(extra)) return "";
+  const std::string_view kept(inner.args.data(), second.data() + second.size() - inner.args.data());
+  const std::string_view names(extra.data(),
+                               source_text.data() + source_text.size() - 1 - extra.data());
+  return "; the names stand inside " + quoted(std::string(inner.name) + "(") +
+         ", whose \")\" comes after them: write project(" + std::string(inner.name) + "(" +
+         std::string(kept) + "), " + std::string(trim_spaces(names)) + ")";
+}
+
+// Why `name` is no attribute of `source`, when a header line is at fault, as "; ..." or "": the
+// header line of `source` draws a warning whose fix declares `name`, or another input table of the
+// same name, which a reference never finds, has it.
+std::string evaluator::header_hint(const table& source, std::string_view name) const {
+  for (size_t index = 0; index < notes.headers.size(); ++index) {
+    const table& input = *tables.gettable(static_cast<int>(index));
+    const header_note& note = notes.headers[index];
+    if (&input == &source && !note.fixed.empty()) {
+      return "; the header line " + std::to_string(note.line) + " reads " + quoted(note.written) +
+             ": write " + note.fixed + " there";
+    }
+    if (&input != &source && !source.getname().empty() && input.getname() == source.getname() &&
+        is_one_of(name, input.getattrnames())) {
+      return "; line " + std::to_string(note.line) + " declares another table named " +
+             quoted(input.getname()) + ", which has " + quoted(name) +
+             ", but a name finds the first table of that name: give that table a name of its own "
+             "and use it here";
+    }
+  }
+  return "";
+}
+
+// "; line 3 declares a table without a name: write Students(...) there" when an input table has
+// no name and `text`, which names no table, is a plain name; else "".
+std::string evaluator::unnamed_header_hint(std::string_view text) const {
+  if (text.empty() || text.find_first_of(" (),#") != k_npos) return "";
+  for (size_t index = 0; index < notes.headers.size(); ++index) {
+    const header_note& note = notes.headers[index];
+    if (!tables.gettable(static_cast<int>(index))->getname().empty()) continue;
+    const std::string_view list = trim_spaces(note.written);
+    return "; line " + std::to_string(note.line) + ", " + quoted(note.written) +
+           ", declares a table without a name: write " + std::string(text) +
+           std::string(note.fixed.empty() ? list : std::string_view(note.fixed)) + " there";
+  }
+  return "";
 }
 
 void evaluator::fail_unclosed(call c) const { throw query_error(unclosed(c)); }
@@ -644,7 +783,7 @@ void evaluator::check_call_end(call c) {
   if (rest.empty()) return;
   warn({warning_kind::text_after_call, rest,
         quoted(rest) + " after the \")\" that closes " + quoted(std::string(c.name) + "(") +
-            " is ignored"});
+            " is ignored" + joined_after_hint(c.name, text, rest, lookup())});
 }
 
 // Parameters of `c` beyond the first `used` are never read.

@@ -13,6 +13,7 @@
 
 #include "database.h"
 #include "diagnostic.h"
+#include "lecture_notation.h"
 #include "nested_call.h"
 #include "operand_faults.h"
 #include "paren_table.h"
@@ -38,6 +39,21 @@ struct query_error : std::exception {
 // The first data line that looks like a header line, by the table name it would declare.
 using header_like_rows = std::unordered_map<std::string, int>;
 
+// An input table's header line: where it stands, as written, and as its declarations' warnings
+// would have it ("" when none has a fix).
+struct header_note {
+  int line = 0;
+  std::string_view written;
+  std::string fixed;
+};
+
+// What the input's lines tell the messages about the query: rows that look like header lines, and
+// each input table's header line, by table index.
+struct input_notes {
+  header_like_rows rows_like_headers;
+  std::vector<header_note> headers;
+};
+
 class param_cursor;
 
 // True when `text` is a 32-bit integer written in canonical decimal form: a table index.
@@ -60,10 +76,10 @@ class evaluator {
   static constexpr int k_max_depth = 20000;
 
   // An evaluator of `query` over `tables`, where it registers derived tables; warnings go to
-  // `log`, calls and tables to the registry's observer. `rows_like_headers` gives hints for names
-  // that find no table.
+  // `log`, calls and tables to the registry's observer. `notes` gives hints for names that find
+  // no table or no attribute.
   evaluator(Database& tables, std::string_view query, diagnostic_log& log,
-            const header_like_rows& rows_like_headers);
+            const input_notes& notes);
   evaluator(const evaluator&) = delete;
   evaluator& operator=(const evaluator&) = delete;
 
@@ -125,6 +141,12 @@ class evaluator {
   result_reference united(call c, const table* source, const table* first, const table* second);
   result_reference excluded(call c, const table* source, const table* rows);
   [[noreturn]] void unknown_function(call c) const;
+  std::string notation_hint(call c) const;
+  std::string_view inside_of(call c) const;
+  table_lookup lookup() const;
+  std::string moved_paren_hint(call c, std::string_view source_text) const;
+  std::string header_hint(const table& source, std::string_view name) const;
+  std::string unnamed_header_hint(std::string_view text) const;
   [[noreturn]] void unknown_condition(call c) const;
   [[noreturn]] void rename_without_list(std::string_view target) const;
   [[noreturn]] void fail_unclosed(call c) const;
@@ -158,7 +180,7 @@ class evaluator {
   int registered(int index, call c);
   std::string label_of(std::string_view written) const;
   std::string operand_labels(call c) const;
-  std::string index_order_hint(std::string_view text, call context, int k) const;
+  std::string index_order_hint(std::string_view text) const;
   template <class Fits>
   std::string index_hint(std::string_view written, Fits fits, std::string_view what) const;
   void check_call_end(call c);
@@ -176,8 +198,9 @@ class evaluator {
   std::string_view expression;
   paren_table parens;
   diagnostic_log& log;
-  const header_like_rows& rows_like_headers;
+  const input_notes& notes;
   int depth = 0;
+  std::vector<call> open_calls;  // the calls being evaluated, outermost first
   table_labels labels;
   frame_stack frames;
 };

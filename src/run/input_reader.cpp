@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "declaration_advice.h"
 #include "display_text.h"
 #include "input_checks.h"
 #include "query_line_checks.h"
@@ -128,7 +129,7 @@ input_reader::block input_reader::start_table(std::string_view header, std::stri
   table_is_full = false;
   const int index = tables.getnumoftables() - 1;
   table& registered = *tables.gettable(index);
-  header_lines.push_back(number);
+  found_notes.headers.push_back({number, header, fixed_header(reading.name, reading.attributes)});
   if (run_observer* observer = tables.current_observer()) {
     observer->input_table(index, registered, number);
   }
@@ -236,7 +237,8 @@ void input_reader::check_header_line(std::string_view header, const header_readi
   if (first == tables.getnumoftables() - 1) return;
   log.warn(warning_kind::table_name_again, number, 0, [&] {
     return "table name " + quoted(name) + " is given again (first on line " +
-           std::to_string(header_lines[first]) + "): a reference by that name finds the first";
+           std::to_string(found_notes.headers[first].line) +
+           "): a reference by that name finds the first";
   });
 }
 
@@ -250,7 +252,7 @@ void input_reader::check_data_line(std::string_view line, int number) {
     });
   }
   if (line.back() == ')' && looks_like_header(line)) {
-    header_like.try_emplace(std::string(line.substr(0, line.find('('))), number);
+    found_notes.rows_like_headers.try_emplace(std::string(line.substr(0, line.find('('))), number);
     log.warn(warning_kind::header_like_row, number, 0, [] {
       return std::string(
           "the row looks like a header line: a new table starts only after a blank line");

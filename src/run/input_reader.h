@@ -29,8 +29,9 @@ class input_reader {
 
   // The first line of the input, without its line end.
   std::string_view query() const { return query_line; }
-  // The first data line that looks like a header line, by the table name it would declare.
-  const header_like_rows& rows_like_headers() const { return header_like; }
+  // What the lines tell the messages about the query: rows that look like header lines, and
+  // each input table's header line.
+  const input_notes& notes() const { return found_notes; }
 
  private:
   // Whether data lines go to a table: none before the first header line, a broken one after a
@@ -53,8 +54,7 @@ class input_reader {
   Database& tables;
   diagnostic_log& log;
   std::string_view query_line;
-  std::vector<int> header_lines;  // the line of each input table's header line, by table index
-  header_like_rows header_like;
+  input_notes found_notes;
   bool table_is_full = false;  // the last table has refused rows for want of room
 };
 

@@ -27,7 +27,7 @@ Parser::Parser(std::string_view input, std::ostream& out, std::string input_name
   const int trailing_blanks = reader.read(input);
   echo.wait();
   expression = reader.query();
-  evaluation.emplace(*this, expression, log, reader.rows_like_headers());
+  evaluation.emplace(*this, expression, log, reader.notes());
   if (watcher != nullptr) watcher->input_done();
   for (int gap = trailing_blanks; gap < 2; ++gap) output.put(k_line_end);
   writeresult(output);

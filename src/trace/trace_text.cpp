@@ -2,6 +2,8 @@
 // recursion. Every text from the input is shown terminal-safe.
 #include "trace_text.h"
 
+#include <algorithm>
+
 #include "display_text.h"
 #include "shown_headers.h"
 #include "table_printer.h"
@@ -92,12 +94,40 @@ class text_writer {
     const std::string branch = top ? "" : (last ? "\u2514\u2500 " : "\u251c\u2500 ");
     const bool flat = depth >= k_indented_levels;
     std::string below = flat ? indent : indent + (top ? "" : (last ? "   " : "\u2502  "));
-    out << indent << branch << (flat ? "[depth " + std::to_string(depth) + "] " : "") << label(n)
-        << '\n';
+    out << indent << branch << (flat ? "[depth " + std::to_string(depth) + "] " : "")
+        << (flat ? "" : order_note(n, place)) << label(n) << '\n';
     const bool more = has_steps(n) || !n.children.empty();
     if (n.result >= 0 && !n.failed && !n.unfinished)
       rows_of(n.result, below + (more ? "\u2502  " : "   "));
     return below;
+  }
+
+  // "2nd operand, evaluated 1st: " before a call's operand when the call evaluates its operands
+  // in another order than they are written (union, minus, product and OR), else "". Levels
+  // listed flat, without branches, leave it out.
+  static std::string order_note(const trace_node& n, const tree_place& place) {
+    if (place.parent == nullptr || place.count < 2) return "";
+    const auto& siblings = place.parent->children;
+    bool reordered = false;
+    size_t written = 0;  // the place of `n` among its siblings as written
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      const size_t before_i = static_cast<size_t>(std::count_if(
+          siblings.begin(), siblings.end(),
+          [&](const trace_node* other) { return other->byte_column < siblings[i]->byte_column; }));
+      reordered = reordered || before_i != i;
+      if (siblings[i] == &n) written = before_i;
+    }
+    if (!reordered) return "";
+    return ordinal_number(written + 1) + " operand, evaluated " +
+           ordinal_number(place.position + 1) + ": ";
+  }
+
+  // "1st", "2nd", ...
+  static std::string ordinal_number(size_t k) {
+    static constexpr std::string_view k_suffixes[] = {"th", "st", "nd", "rd"};
+    const size_t last = k % 10;
+    const bool teen = k % 100 >= 11 && k % 100 <= 13;
+    return std::to_string(k) + std::string(k_suffixes[!teen && last <= 3 ? last : 0]);
   }
 
   // The tables of AND's steps, after its children.

@@ -12,21 +12,6 @@ using namespace relalg;
 
 namespace {
 
-const std::string k_university =
-    "Students(sid int, name char(20), major char(10), year int)\n"
-    "1, Anna, CS, 2\n"
-    "2, Bela, Math, 3\n"
-    "3, Cili, CS, 1\n"
-    "\n"
-    "Courses(cid char(6), title char(30), credits int)\n"
-    "DB1, Databases, 5\n"
-    "AI1, Artificial Intelligence, 4\n"
-    "\n"
-    "Enrolled(sid int, cid char(6), grade int)\n"
-    "1, DB1, 5\n"
-    "2, DB1, 4\n"
-    "3, AI1, 5\n";
-
 const std::string k_company =
     "Employees(eid int, ename char(20), salary int, dno int)\n"
     "1, Smith, 30000, 5\n"
@@ -136,8 +121,8 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "space before \"(\": write \"Students(\" there",
        1},
       {"project(S, name)\n\nS(sid: int, name: char(20))\n1, Anna\n",
-       "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line "
-       "declares \"name:\", with a \":\" after the name: write \"name char(20)\" there",
+       "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line 3 "
+       "reads \"S(sid: int, name: char(20))\": write S(sid int, name char(20)) there",
        3},
       {"S\n\nS(sid: int)\n1\n",
        "3: warning: attribute declaration \"sid: int\" has a \":\" after its name, which becomes "
@@ -285,7 +270,8 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        2},
       {university("minus(select(Students, EQ(year, 1)), 3)"),
        "1:38: no table with index 3 (tables 0 to 2 exist); minus evaluates its second parameter "
-       "first, before the calls of its first",
+       "first, so select(Students, EQ(year, 1)), written before 3, has not run yet when 3 is "
+       "read: if its table is meant, write select(Students, EQ(year, 1)) in place of 3",
        1},
   };
   for (const auto& c : cases) {
@@ -317,7 +303,15 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
         "rename(Courses, C(id, name, cr))", "select(Enrolled, NEQ(grade, 5))",
         "project(select(Courses, LTE(credits, 4)), title, credits)",
         "select(product(Students, project(Courses, title)), EQ(name, Anna))",
-        "product(Students, Enrolled)"}},
+        "product(Students, Enrolled)",
+        // Shapes near a word between two calls, a space for a comma and an index with "#".
+        "select(Students, OR(EQ(major, CS), EQ(major, Math)))",
+        "select(Students, AND(GT(year, 1), LT(sid, 3)))", "select(Students, NOT(EQ(major, CS)))",
+        "select(Students, GT(year, 2))", "select(Students, EQ(major, Computer Science))",
+        "select(Courses, EQ(title, Databases))", "project(0, name)",
+        "minus(project(Students, sid), project(Enrolled, sid))",
+        "union(select(Students, EQ(major, CS)), select(Students, EQ(year, 3)))",
+        "minus(project(Students, sid), project(2, sid))"}},
       {k_company,
        {"Employees", "select(Employees, EQ(dno, 5))", "select(Employees, LT(salary, 30000))",
         "select(Employees, NEQ(ename, Smith))",
@@ -349,6 +343,14 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
       "R\n\nR(a int)  \n1\n",
       "R\n\nR(b char(5), a int)\t\n x, 1\n",
       "product(R, project(S, b))\n\nR(a int, b char(5))\n1, x\n\nS(a int, b char(5))\n2, z\n",
+      // Rows near the shapes of a thousands separator, a comma at the end and a separator other
+      // than the comma.
+      "E\n\nE(name char(10), salary int, code char(3))\nAnna, 50, 000\n",
+      "E\n\nE(name char(10), salary int, dept char(10))\nAnna, 50000, Sales\nBob, 1, 250\n",
+      "E\n\nE(name char(10), salary int)\nAnna Maria, 50000\n",
+      "E\n\nE(name char(10), note char(20))\nAnna, a;b;c\n",
+      "E\n\nE(name char(10), n int)\nAnna, 1000\n",
+      "E\n\nE(name char(30))\nAnna Maria Kovacs\n",
   };
   for (const char* input : inputs) {
     EXPECT_EQ(diagnostics_of(input), std::vector<std::string>{}) << input;

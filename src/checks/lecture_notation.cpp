@@ -1,0 +1,284 @@
+// The lectures' notation of relational algebra rewritten as this language's calls, with the
+// tables and attribute names filled in from what was written.
+#include "lecture_notation.h"
+
+#include <cctype>
+#include <vector>
+
+#include "header_syntax.h"
+#include "sql_shape.h"
+#include "text.h"
+
+namespace relalg {
+
+namespace {
+
+constexpr size_t k_npos = std::string_view::npos;
+
+enum class operation {
+  project,
+  select,
+  rename,
+  join,
+  unite,
+  subtract,
+  multiply,
+  intersect,
+  divide
+};
+
+struct written_operator {
+  std::string_view text;
+  operation meant;
+};
+
+// Signs that stand for an operator wherever they are written.
+constexpr written_operator k_signs[] = {
+    {"\u22C8", operation::join},     {"\u2A1D", operation::join},
+    {"|><|", operation::join},       {"\u222A", operation::unite},
+    {"\u2212", operation::subtract}, {"\u2216", operation::subtract},
+    {"\u00D7", operation::multiply}, {"\u2229", operation::intersect},
+    {"\u00F7", operation::divide}};
+// Words and ASCII signs that stand for an operator between spaces, in any letter case.
+constexpr written_operator k_words[] = {
+    {"natural join", operation::join}, {"join", operation::join},
+    {"union", operation::unite},       {"minus", operation::subtract},
+    {"except", operation::subtract},   {"-", operation::subtract},
+    {"\\", operation::subtract},       {"times", operation::multiply},
+    {"cross", operation::multiply},    {"x", operation::multiply},
+    {"*", operation::multiply},        {"intersect", operation::intersect},
+    {"divide", operation::divide},     {"/", operation::divide}};
+// The prefixes of π, σ and ρ written with their subscripts.
+constexpr written_operator k_prefixes[] = {
+    {"\u03C0", operation::project}, {"\u03A0", operation::project}, {"\u03C3", operation::select},
+    {"\u03A3", operation::select},  {"\u03C1", operation::rename},  {"pi", operation::project},
+    {"sigma", operation::select},   {"rho", operation::rename}};
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// The texts between the commas of `list`, trimmed.
+std::vector<std::string> listed(std::string_view list) {
+  std::vector<std::string> items;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view item = trim_spaces(list.substr(start, comma - start));
+    if (!item.empty()) items.emplace_back(item);
+    start = comma + 1;
+  }
+  return items;
+}
+
+// The attribute names of the table that `text` writes: an input table's name, or a project of
+// named attributes; empty when they cannot be told.
+std::vector<std::string> attributes_written(std::string_view text, const table_lookup& find) {
+  if (const table* named = find(text)) return named->getattrnames();
+  if (!text.starts_with("project(") || !text.ends_with(")")) return {};
+  const std::string_view args = text.substr(8, text.size() - 9);
+  if (args.find_first_of("()") != k_npos) return {};
+  std::vector<std::string> items = listed(args);
+  if (!items.empty()) items.erase(items.begin());
+  return items;
+}
+
+// A name of its own for a renamed copy of `name` among `taken`: name2, name22, ...
+std::string fresh_name(std::string name, const std::vector<std::string>& taken) {
+  do {
+    name += '2';
+  } while (is_one_of(name, taken));
+  return name;
+}
+
+// The natural join of `left` and `right`: a select over a product, the shared attributes of
+// `right` renamed apart, and a project that keeps one of each.
+std::string join_calls(std::string_view left, std::string_view right, const table_lookup& find) {
+  const std::vector<std::string> first = attributes_written(left, find);
+  const std::vector<std::string> second = attributes_written(right, find);
+  const std::string product = "product(" + std::string(left) + ", " + std::string(right) + ")";
+  if (first.empty() || second.empty()) {
+    return "select(" + product + ", EQ(x, y)), with x and y the attributes to match";
+  }
+  std::vector<std::string> taken = first;
+  taken.insert(taken.end(), second.begin(), second.end());
+  std::vector<std::string> renamed;
+  std::vector<std::string> kept = first;
+  std::string condition;
+  for (const std::string& name : second) {
+    if (!is_one_of(name, first)) {
+      renamed.push_back(name);
+      kept.push_back(name);
+      continue;
+    }
+    renamed.push_back(fresh_name(name, taken));
+    const std::string equal = "EQ(" + name + ", " + renamed.back() + ")";
+    condition = condition.empty() ? equal : "AND(" + condition + ", " + equal + ")";
+  }
+  if (condition.empty()) return product;
+  const std::string copy_name =
+      std::isalpha(static_cast<unsigned char>(right.front())) != 0
+          ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(right[0]))))
+          : "T";
+  return "project(select(product(" + std::string(left) + ", rename(" + std::string(right) + ", " +
+         copy_name + "(" + joined(renamed) + "))), " + condition + "), " + joined(kept) + ")";
+}
+
+// `dividend` ÷ `divisor`: the rows of A (the dividend's attributes that the divisor lacks) that
+// are paired in the dividend with every row of the divisor.
+std::string division_calls(std::string_view dividend, std::string_view divisor,
+                           const table_lookup& find) {
+  const std::string r(dividend);
+  const std::string s(divisor);
+  const std::vector<std::string> all = attributes_written(dividend, find);
+  const std::vector<std::string> divided = attributes_written(divisor, find);
+  std::vector<std::string> quotient;
+  bool fits = !all.empty() && !divided.empty();
+  for (const std::string& name : divided) fits = fits && is_one_of(name, all);
+  for (const std::string& name : all) {
+    if (!is_one_of(name, divided)) quotient.push_back(name);
+  }
+  if (!fits || quotient.empty()) {
+    return "minus(project(" + r + ", A), project(minus(product(project(" + r + ", A), " + s +
+           "), " + r + "), A)), with A the attributes of " + r + " that " + s + " lacks";
+  }
+  const std::string a = joined(quotient);
+  std::vector<std::string> in_order = quotient;
+  in_order.insert(in_order.end(), divided.begin(), divided.end());
+  const std::string pairs = in_order == all ? r : "project(" + r + ", " + joined(in_order) + ")";
+  const std::string candidates = "project(" + r + ", " + a + ")";
+  return "minus(" + candidates + ", project(minus(product(" + candidates + ", " + s + "), " +
+         pairs + "), " + a + "))";
+}
+
+// The operator that `op` writes, when it is one of k_signs or k_words.
+std::optional<operation> operation_of(std::string_view op) {
+  for (const written_operator& sign : k_signs) {
+    if (op == sign.text) return sign.meant;
+  }
+  const std::string lowered = lower_case(op);
+  for (const written_operator& word : k_words) {
+    if (lowered == word.text) return word.meant;
+  }
+  return {};
+}
+
+// `subscript` without the "_", braces and spaces around it.
+std::string_view bare_subscript(std::string_view subscript) {
+  while (!subscript.empty() &&
+         (subscript.front() == '_' || subscript.front() == '{' || subscript.front() == ' ')) {
+    subscript.remove_prefix(1);
+  }
+  while (!subscript.empty() && (subscript.back() == '}' || subscript.back() == ' ')) {
+    subscript.remove_suffix(1);
+  }
+  return subscript;
+}
+
+// The prefix of `name` that writes π, σ or ρ, followed by a subscript or nothing.
+const written_operator* prefix_of(std::string_view name) {
+  const std::string lowered = lower_case(name);
+  for (const written_operator& prefix : k_prefixes) {
+    if (!std::string_view(lowered).starts_with(prefix.text)) continue;
+    const bool sign = static_cast<unsigned char>(prefix.text[0]) >= 0x80;
+    const std::string_view rest = name.substr(prefix.text.size());
+    if (sign || rest.empty() || rest[0] == '_' || rest[0] == ' ' || rest[0] == '{') return &prefix;
+  }
+  return nullptr;
+}
+
+// The call that π, σ or ρ with `subscript` over the text in its parentheses means.
+std::string lecture_call(operation meant, std::string_view subscript, std::string_view inside,
+                         std::string_view after, const table_lookup& find) {
+  const std::string source(trim_spaces(inside));
+  const bool listed_inside = source.find(',') != std::string::npos;
+  if (meant == operation::project) {
+    if (subscript.empty()) return "project(" + source + (listed_inside ? ")" : ", ATTRIBUTES)");
+    return "project(" + source + ", " + joined(listed(subscript)) + ")";
+  }
+  if (meant == operation::select) {
+    if (subscript.empty()) return "select(" + source + (listed_inside ? ")" : ", CONDITION)");
+    return "select(" + source + ", " + condition_as_call(subscript) + ")";
+  }
+  const std::string_view rest = trim_spaces(after);
+  const std::string new_name(subscript.empty() ? "T" : subscript);
+  if (rest.size() > 2 && rest.front() == '(' && rest.back() == ')') {
+    return "rename(" + std::string(trim_spaces(rest.substr(1, rest.size() - 2))) + ", " + new_name +
+           "(" + source + "))";
+  }
+  const std::vector<std::string> names = attributes_written(source, find);
+  return "rename(" + source + ", " + new_name + "(" + (names.empty() ? "NAMES" : joined(names)) +
+         "))";
+}
+
+// The call of this language that an operator is, by operation; "" for those written otherwise.
+std::string_view function_of(operation meant) {
+  static constexpr std::string_view k_functions[] = {"project", "select",  "rename", "", "union",
+                                                     "minus",   "product", "",       ""};
+  return k_functions[static_cast<size_t>(meant)];
+}
+
+}  // namespace
+
+std::string lecture_call_hint(std::string_view name, std::string_view inside,
+                              std::string_view after, const table_lookup& find) {
+  const written_operator* prefix = prefix_of(name);
+  if (prefix == nullptr) return "";
+  const std::string_view subscript = bare_subscript(name.substr(prefix->text.size()));
+  return "; " + quoted(name.substr(0, prefix->text.size())) + " is the call " +
+         std::string(function_of(prefix->meant)) + " here: write " +
+         lecture_call(prefix->meant, subscript, inside, after, find);
+}
+
+infix_place find_infix(std::string_view text) {
+  infix_place found;
+  const auto consider = [&](size_t at, size_t size) {
+    if (at == k_npos || at >= found.at) return;
+    if (trim_spaces(text.substr(0, at)).empty()) return;
+    if (trim_spaces(text.substr(at + size)).empty()) return;
+    found = {at, size};
+  };
+  for (const written_operator& sign : k_signs) consider(text.find(sign.text), sign.text.size());
+  const std::string lowered = lower_case(text);
+  for (const written_operator& word : k_words) {
+    std::string spaced(1, ' ');
+    spaced.append(word.text).push_back(' ');
+    const size_t at = lowered.find(spaced);
+    consider(at == k_npos ? k_npos : at + 1, word.text.size());
+  }
+  return found;
+}
+
+std::string infix_hint(std::string_view left, std::string_view op, std::string_view right,
+                       const table_lookup& find) {
+  const std::optional<operation> meant = operation_of(op);
+  if (!meant) return "";
+  const std::string a(trim_spaces(left));
+  const std::string b(trim_spaces(right));
+  const std::string sign = quoted(op);
+  switch (*meant) {
+    case operation::join:
+      return "; " + sign + " is written as a select over a product: write " +
+             join_calls(a, b, find);
+    case operation::intersect:
+      return "; " + sign + " is written with minus: write minus(" + a + ", minus(" + a + ", " + b +
+             "))";
+    case operation::divide:
+      return "; " + sign + " is written with minus, product and project: write " +
+             division_calls(a, b, find);
+    default:
+      return "; " + sign + " is the call " + std::string(function_of(*meant)) + " here: write " +
+             std::string(function_of(*meant)) + "(" + a + ", " + b + ")";
+  }
+}
+
+std::string division_call_hint(std::string_view name, std::string_view dividend,
+                               std::string_view divisor, const table_lookup& find) {
+  const std::string key = lower_case(name);
+  if (key != "divide" && key != "division" && key != "div" && key != "\u00F7") return "";
+  return "; there is no division: write " +
+         division_calls(dividend.empty() ? "R" : dividend, divisor.empty() ? "S" : divisor, find);
+}
+
+}  // namespace relalg
