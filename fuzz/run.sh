@@ -18,6 +18,18 @@ seed_inputs() {
     [ -f "$file" ] && cp "$file" "$1/$(echo "$file" | tr '/' '_')"
   done
 }
+# Pairs for fuzz_check: an answer's query on line 1 (the reference's own, once with LT made LTE),
+# then the reference file.
+seed_pairs() {
+  mkdir -p "$1"
+  for file in tests/cases/*/input.txt examples/*.txt; do
+    [ -f "$file" ] || continue
+    local name
+    name=$(echo "$file" | tr '/' '_')
+    { head -n 1 "$file"; cat "$file"; } > "$1/$name"
+    { head -n 1 "$file" | sed 's/LT(/LTE(/'; cat "$file"; } > "$1/$name.lte"
+  done
+}
 seed_queries() {
   mkdir -p "$1"
   for file in tests/cases/*/input.txt examples/*.txt; do
@@ -38,9 +50,13 @@ report_findings() {
   [ "$found" = 0 ] || exit 1
 }
 
-for target in fuzz_input fuzz_query fuzz_terminal_safe; do
+for target in fuzz_input fuzz_query fuzz_terminal_safe fuzz_check; do
   corpus=fuzz/corpus-$target
-  if [ "$target" = fuzz_query ]; then seed_queries "$corpus"; else seed_inputs "$corpus"; fi
+  case "$target" in
+    fuzz_query) seed_queries "$corpus" ;;
+    fuzz_check) seed_pairs "$corpus" ;;
+    *) seed_inputs "$corpus" ;;
+  esac
   echo "== $target: $seconds s"
   # libFuzzer writes the logs of -jobs (fuzz-N.log) into the working folder: keep them in the
   # build folder.

@@ -5,6 +5,7 @@
 #include "parser.h"
 #include "query_run.h"
 #include "run_report.h"
+#include "table_printer.h"
 
 namespace relalg {
 
@@ -25,6 +26,68 @@ const table* file_run::result() const { return run->getresulttable(); }
 void file_run::print_diagnostics(std::ostream& err) const {
   relalg::print_diagnostics(err, run->getdiagnostics(), name, run->getexpression());
 }
+
+std::string_view query_result::row(size_t row) const {
+  const size_t end = row + 1 < row_starts.size() ? row_starts[row + 1] : row_text.size();
+  return std::string_view(row_text).substr(row_starts[row], end - 1 - row_starts[row]);
+}
+
+std::vector<std::string> query_result::values(size_t row) const {
+  const std::string_view line = this->row(row);
+  std::vector<std::string> texts;
+  const auto ends = comma_value_ends.find(row);
+  size_t start = 0;
+  for (size_t column = 0; column < attribute_types.size(); ++column) {
+    const size_t end = ends != comma_value_ends.end()
+                           ? ends->second[column] - row_starts[row]
+                           : std::min(line.find(',', start), line.size());
+    texts.emplace_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return texts;
+}
+
+void query_result::add_row(const std::vector<std::string_view>& values) {
+  row_starts.push_back(row_text.size());
+  std::vector<size_t> ends;
+  bool comma_first = false;
+  for (size_t column = 0; column < values.size(); ++column) {
+    if (column > 0) row_text += ',';
+    row_text += values[column];
+    ends.push_back(row_text.size());
+    comma_first = comma_first || values[column].starts_with(',');
+  }
+  if (comma_first) comma_value_ends.emplace(row_starts.size() - 1, std::move(ends));
+  row_text += '\n';
+}
+
+namespace {
+
+// Calls each(values) with the value texts of each row of `t`, in row order.
+template <class Each>
+void for_each_row(const table& t, Each&& each) {
+  row_texts row;
+  std::vector<std::string_view> values;
+  for (int r = 0; r < t.getnumofrows(); ++r) {
+    row.clear();
+    t.getline(r, row);
+    values.assign(row.values().begin(), row.values().end());
+    each(values);
+  }
+}
+
+// Adds the rows of `t` to `result`, its text sized once so that a large result is held once.
+void take_rows(const table& t, query_result& result) {
+  size_t bytes = 0;
+  for_each_row(t, [&](const std::vector<std::string_view>& values) {
+    for (std::string_view value : values) bytes += value.size() + 1;
+  });
+  result.row_text.reserve(bytes);
+  result.row_starts.reserve(static_cast<size_t>(t.getnumofrows()));
+  for_each_row(t, [&](const std::vector<std::string_view>& values) { result.add_row(values); });
+}
+
+}  // namespace
 
 loaded_tables::loaded_tables(std::string_view input, std::string input_name)
     : text(input),
@@ -52,13 +115,8 @@ query_result loaded_tables::evaluate(std::string_view query, run_observer* obser
       outcome.ok = true;
       outcome.attribute_names = result->getattrnames();
       outcome.attribute_types = result->getattrtypes();
-      row_texts row;
-      for (int r = 0; r < result->getnumofrows(); ++r) {
-        row.clear();
-        result->getline(r, row);
-        outcome.rows.emplace_back(row.values().begin(), row.values().end());
-      }
-      outcome.printed = result->gettabledata();
+      print_header(*result, outcome.header);
+      take_rows(*result, outcome);
     }
   }
   tables->set_observer(nullptr);

@@ -3,6 +3,7 @@
 // relalg-check and the browser build all go through it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,14 +47,29 @@ class file_run {
   std::unique_ptr<Parser> run;
 };
 
-// A query's outcome over loaded tables.
+// A query's outcome over loaded tables. Its rows are held once, as printed.
 struct query_result {
   diagnostic_log diagnostics;  // the warnings about the query, and its error when it failed
   bool ok = false;
+  std::string header;  // the result's header line as printed: "(b char(5))"; "" on failure
   std::vector<std::string> attribute_names;
-  std::vector<std::string> attribute_types;    // "int", or the width text of a char attribute
-  std::vector<std::vector<std::string>> rows;  // value texts, in row order
-  std::string printed;                         // the printed form (gettabledata); "" on failure
+  std::vector<std::string> attribute_types;  // "int", or the width text of a char attribute
+  // The rows in row order, each its values' text forms joined by "," and ended by "\n". A value
+  // holds no line end; it holds a comma only as its first character (as a data line's first
+  // value may), so a row is cut at its commas unless a value starts with one.
+  std::string row_text;
+  std::vector<size_t> row_starts;                          // where each row starts in row_text
+  std::map<size_t, std::vector<size_t>> comma_value_ends;  // by row, for a row of such values
+
+  size_t row_count() const { return row_starts.size(); }
+  // Row `row` as printed, without its line end.
+  std::string_view row(size_t row) const;
+  // The value texts of row `row`.
+  std::vector<std::string> values(size_t row) const;
+  // Appends a row of value texts.
+  void add_row(const std::vector<std::string_view>& values);
+  // The printed form, as gettabledata gives it.
+  std::string printed() const { return header + '\n' + row_text; }
 };
 
 // The tables of an input file, loaded once, to evaluate queries over.

@@ -6,30 +6,35 @@ namespace relalg {
 
 namespace {
 
-void write_rows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+// `count` rows as lists of value texts, row `row` given by values_of(row).
+template <class ValuesOf>
+void write_rows(std::ostream& out, size_t count, ValuesOf&& values_of) {
   out << '[';
-  for (size_t row = 0; row < rows.size(); ++row) {
+  for (size_t row = 0; row < count; ++row) {
     out << (row > 0 ? ", " : "") << '[';
-    for (size_t column = 0; column < rows[row].size(); ++column) {
-      out << (column > 0 ? ", " : "") << json_string(rows[row][column]);
+    const std::vector<std::string> values = values_of(row);
+    for (size_t column = 0; column < values.size(); ++column) {
+      out << (column > 0 ? ", " : "") << json_string(values[column]);
     }
     out << ']';
   }
   out << ']';
 }
 
-void write_table(std::ostream& out, const std::string& name, const std::vector<std::string>& names,
-                 const std::vector<std::string>& types,
-                 const std::vector<std::vector<std::string>>& rows) {
-  out << "{\"name\": " << json_string(name) << ", \"attributes\": ";
-  write_json_attributes(out, names, types);
+void write_table(std::ostream& out, const check_table& t) {
+  out << "{\"name\": " << json_string(t.name) << ", \"attributes\": ";
+  write_json_attributes(out, t.attribute_names, t.attribute_types);
   out << ", \"rows\": ";
-  write_rows(out, rows);
+  write_rows(out, t.rows.size(), [&](size_t row) { return t.rows[row]; });
   out << '}';
 }
 
 void write_result(std::ostream& out, const query_result& result) {
-  write_table(out, "", result.attribute_names, result.attribute_types, result.rows);
+  out << "{\"name\": \"\", \"attributes\": ";
+  write_json_attributes(out, result.attribute_names, result.attribute_types);
+  out << ", \"rows\": ";
+  write_rows(out, result.row_count(), [&](size_t row) { return result.values(row); });
+  out << '}';
 }
 
 void write_difference(std::ostream& out, const found_difference& found) {
@@ -38,7 +43,7 @@ void write_difference(std::ostream& out, const found_difference& found) {
   for (size_t i = 0; i < found.tables.tables.size(); ++i) {
     const check_table& t = found.tables.tables[i];
     out << (i > 0 ? ",\n     " : "\n     ");
-    write_table(out, t.name, t.attribute_names, t.attribute_types, t.rows);
+    write_table(out, t);
   }
   out << "],\n     \"rows\": " << found.shrunk.rows.size()
       << ", \"smallest\": " << (found.shrunk.smallest ? "true" : "false")

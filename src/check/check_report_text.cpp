@@ -21,13 +21,10 @@ std::string lines_safe(std::string_view text) {
 void write_marked_result(std::ostream& out, const query_result& result, const query_result& other,
                          char mark) {
   const auto others = row_set(other);
-  std::istringstream printed(result.printed);
-  std::string line;
-  std::getline(printed, line);
-  out << terminal_safe(line) << '\n';
-  for (const auto& row : result.rows) {
-    std::getline(printed, line);
-    const bool shared = std::binary_search(others.begin(), others.end(), row);
+  out << terminal_safe(result.header) << '\n';
+  for (size_t row = 0; row < result.row_count(); ++row) {
+    const std::string_view line = result.row(row);
+    const bool shared = std::binary_search(others.begin(), others.end(), line);
     out << (shared ? ' ' : mark) << ' ' << terminal_safe(line) << '\n';
   }
 }
@@ -37,7 +34,7 @@ namespace {
 // The heading of a result: `has_rows` when it has rows, else `empty`.
 std::string heading(const query_result& result, const std::string& has_rows,
                     const std::string& empty) {
-  return (result.rows.empty() ? empty : has_rows) + '\n';
+  return (result.row_count() == 0 ? empty : has_rows) + '\n';
 }
 
 void write_counterexample(std::ostream& out, const graded_answer& answer) {

@@ -53,10 +53,10 @@ void write_difference(std::ostream& out, const graded_answer& answer) {
       << ", as an input file (relalg and relalg-trace run it as it is):\n\n"
       << input;
   if (found.answer_fails) return;
-  out << "\nThe expected result" << (expected.rows.empty() ? " has no rows" : "")
+  out << "\nThe expected result" << (expected.row_count() == 0 ? " has no rows" : "")
       << " (\"-\": a row yours lacks):\n";
   write_marked_result(out, expected, yours, '-');
-  out << "Your result" << (yours.rows.empty() ? " has no rows" : "")
+  out << "Your result" << (yours.row_count() == 0 ? " has no rows" : "")
       << " (\"+\": a row the expected result lacks):\n";
   write_marked_result(out, yours, expected, '+');
   out << "\nHow your query builds its result on that database, table by table (relalg-trace):\n"

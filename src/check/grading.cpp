@@ -53,8 +53,8 @@ shape_of shapes_of(const check_database& db, const query_pair& pair) {
 }
 
 // How many rows of the sorted `rows` the sorted `others` lack.
-size_t lacked(const std::vector<std::vector<std::string>>& rows,
-              const std::vector<std::vector<std::string>>& others) {
+size_t lacked(const std::vector<std::string_view>& rows,
+              const std::vector<std::string_view>& others) {
   size_t count = 0;
   for (const auto& row : rows)
     count += std::binary_search(others.begin(), others.end(), row) ? 0 : 1;

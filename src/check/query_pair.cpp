@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "table_printer.h"
+
 namespace relalg {
 
-std::vector<std::vector<std::string>> row_set(const query_result& result) {
-  std::vector<std::vector<std::string>> rows = result.rows;
+std::vector<std::string_view> row_set(const query_result& result) {
+  std::vector<std::string_view> rows;
+  rows.reserve(result.row_count());
+  for (size_t row = 0; row < result.row_count(); ++row) rows.push_back(result.row(row));
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
@@ -26,7 +30,8 @@ namespace {
 // The values of column `column` of `result`, without repeats.
 std::vector<std::string> column_values(const query_result& result, int column) {
   std::vector<std::string> values;
-  for (const auto& row : result.rows) values.push_back(row[column]);
+  for (size_t row = 0; row < result.row_count(); ++row)
+    values.push_back(result.values(row)[column]);
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
@@ -36,13 +41,20 @@ std::vector<std::string> column_values(const query_result& result, int column) {
 query_result reordered(const query_result& result, const std::vector<int>& order) {
   query_result out;
   out.ok = result.ok;
+  std::string header(1, '(');
   for (int column : order) {
     out.attribute_names.push_back(result.attribute_names[column]);
     out.attribute_types.push_back(result.attribute_types[column]);
+    if (header.size() > 1) header += ", ";
+    print_attribute(out.attribute_names.back(), out.attribute_types.back(), header);
   }
-  for (const auto& row : result.rows) {
-    auto& moved = out.rows.emplace_back();
-    for (int column : order) moved.push_back(row[column]);
+  out.header = header + ')';
+  std::vector<std::string_view> moved;
+  for (size_t row = 0; row < result.row_count(); ++row) {
+    const std::vector<std::string> values = result.values(row);
+    moved.clear();
+    for (int column : order) moved.push_back(values[column]);
+    out.add_row(moved);
   }
   return out;
 }
@@ -101,7 +113,6 @@ void query_pair::arrange(query_result& answer) const {
   }
   query_result arranged = reordered(answer, answer_order);
   arranged.diagnostics = std::move(answer.diagnostics);
-  arranged.printed = std::move(answer.printed);
   answer = std::move(arranged);
 }
 

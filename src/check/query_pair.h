@@ -26,8 +26,8 @@ struct pair_outcome {
   query_result answer;
 };
 
-// The rows of a result as a sorted set.
-std::vector<std::vector<std::string>> row_set(const query_result& result);
+// The rows of a result as printed, as a sorted set; the views are into `result`.
+std::vector<std::string_view> row_set(const query_result& result);
 
 // How the answer's result compares with the reference's.
 result_match match_of(const query_result& reference, const query_result& answer);

@@ -2,7 +2,7 @@
 #include "shrink_start.h"
 
 #include <algorithm>
-#include <iterator>
+#include <optional>
 #include <set>
 
 namespace relalg {
@@ -24,14 +24,22 @@ row_choice rows_holding(const check_database& db, const std::set<std::string>& v
   return holding;
 }
 
+// The values of a row of `result` that `other` lacks, when there is one.
+std::optional<std::vector<std::string>> row_only_in(const query_result& result,
+                                                    const query_result& other) {
+  const auto others = row_set(other);
+  for (size_t row = 0; row < result.row_count(); ++row) {
+    if (!std::binary_search(others.begin(), others.end(), result.row(row))) {
+      return result.values(row);
+    }
+  }
+  return std::nullopt;
+}
+
 // A row that one result of `outcome` has and the other lacks.
 std::vector<std::string> witness(const pair_outcome& outcome) {
-  const auto reference = row_set(outcome.reference);
-  const auto answer = row_set(outcome.answer);
-  std::vector<std::vector<std::string>> only;
-  std::set_symmetric_difference(reference.begin(), reference.end(), answer.begin(), answer.end(),
-                                std::back_inserter(only));
-  return only.empty() ? std::vector<std::string>{} : only.front();
+  if (auto row = row_only_in(outcome.reference, outcome.answer)) return *row;
+  return row_only_in(outcome.answer, outcome.reference).value_or(std::vector<std::string>{});
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace {
 constexpr std::string_view k_input =
     "ignored(R)\n\nR(a int, b char(5))\n1, x\n5, y\n2, z\n\nS(a int, b char(5))\n2, z\n7, w\n";
 
-using rows = std::vector<std::vector<std::string>>;
-
 }  // namespace
 
 TEST(LoadedTables, EachQuerySeesOnlyTheInputTables) {
@@ -23,14 +21,28 @@ TEST(LoadedTables, EachQuerySeesOnlyTheInputTables) {
   for (int round = 0; round < 2; ++round) {
     const relalg::query_result result = tables.evaluate("union(2, select(R, EQ(a, 1)))");
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.rows, (rows{{"1", "x"}}));
-    EXPECT_EQ(result.printed, "(a int, b char(5))\n1,x\n");
+    ASSERT_EQ(result.row_count(), 1u);
+    EXPECT_EQ(result.values(0), (std::vector<std::string>{"1", "x"}));
+    EXPECT_EQ(result.printed(), "(a int, b char(5))\n1,x\n");
     EXPECT_EQ(tables.table_count(), 2);
   }
   const relalg::query_result renamed = tables.evaluate("rename(S, T(c, d))");
   EXPECT_EQ(renamed.attribute_names, (std::vector<std::string>{"c", "d"}));
   EXPECT_EQ(renamed.attribute_types, (std::vector<std::string>{"int", "5"}));
   EXPECT_FALSE(tables.evaluate("T").ok) << "a renamed table is gone with its query";
+}
+
+// A result keeps its rows once, as printed, and still gives each value exactly, also one that
+// begins with the comma that a data line's first value may hold.
+TEST(LoadedTables, AResultGivesItsRowsAsPrintedAndItsValues) {
+  relalg::loaded_tables tables("q\n\nR(a char(5), b char(5))\n,x, y\n , \n", "in.txt");
+  const relalg::query_result result = tables.evaluate("project(R, b, a)");
+  ASSERT_EQ(result.row_count(), 2u);
+  EXPECT_EQ(result.row(0), "y,,x");
+  EXPECT_EQ(result.values(0), (std::vector<std::string>{"y", ",x"}));
+  EXPECT_EQ(result.row(1), ",");
+  EXPECT_EQ(result.values(1), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(result.printed(), "(b char(5), a char(5))\ny,,x\n,\n");
 }
 
 TEST(LoadedTables, AFailingQueryGivesItsDiagnosticsAsRelalgPrintsThem) {

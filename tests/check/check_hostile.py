@@ -8,8 +8,9 @@
 - writes stay in --out: a link planted there is replaced, not followed; an input named like a
   counterexample file is never written over; an earlier run's counterexample for an answer that
   has none now is removed, and that is said;
-- one answer that builds a huge table under an address-space limit is that answer's error, and
-  the answers beside it are still graded.
+- under an address-space limit, an answer whose result relalg can hold is graded (the grader
+  holds it once), one that builds more than the machine holds is that answer's error, and the
+  answers beside them are still graded.
 
     python3 check_hostile.py --check build/relalg-check
 """
@@ -122,14 +123,18 @@ def reach_problems(check, folder):
 
 
 def exhaustion_problems(check, folder):
-    rows = ''.join('%d, v%d\n' % (i, i) for i in range(5000)).encode()
+    rows = ''.join('%d, v%d\n' % (i, i) for i in range(2000)).encode()
     write(folder, 'reference.txt', b'project(R, a)\n\nR(a int, b char(8))\n' + rows)
     write(folder, 'right.txt', b'project(R, a)\n')
+    # 4,000,000 rows, which relalg holds in 0.1 GB: graded, its result held once (copied into
+    # strings, as it once was, it would not fit).
     write(folder, 'huge.txt', b'product(R, rename(R, T(c, d)))\n')
-    status, out, err = run(check, ['reference.txt', 'right.txt', 'huge.txt', 'right.txt'], folder,
-                           limit=3000000)
+    # 8,000,000,000 rows: more than the limit lets it hold.
+    write(folder, 'enormous.txt', b'product(R, product(rename(R, T(c, d)), rename(R, U(e, f))))\n')
+    status, out, err = run(check, ['reference.txt', 'right.txt', 'huge.txt', 'enormous.txt',
+                                   'right.txt'], folder, limit=700000)
     verdicts = [line.split(b': ')[1] for line in out.split(b'\n') if line.count(b': ') >= 2]
-    if status != 1 or verdicts != [b'right', b'error', b'right']:
+    if status != 1 or verdicts != [b'right', b'wrong', b'error', b'right']:
         return ['one huge answer under ulimit -v: status %d, %r, %r' % (status, out, err[:300])]
     return []
 

@@ -106,7 +106,7 @@ relalg::query_result result_of(std::vector<std::string> types,
   result.ok = true;
   result.attribute_names.assign(types.size(), "x");
   result.attribute_types = std::move(types);
-  result.rows = std::move(rows);
+  for (const auto& row : rows) result.add_row({row.begin(), row.end()});
   return result;
 }
 
