@@ -106,7 +106,16 @@ int loaded_tables::table_count() const { return tables->getnumoftables(); }
 const table& loaded_tables::input_table(int index) const { return *tables->gettable(index); }
 
 query_result loaded_tables::evaluate(std::string_view query, run_observer* observer) {
-  const int inputs = tables->getnumoftables();
+  // The tables the query derives go, and the observer with them, however the evaluation ends:
+  // an observer may end it by throwing.
+  struct derived_tables_go {
+    Database& tables;
+    const int inputs;
+    ~derived_tables_go() {
+      tables.set_observer(nullptr);
+      tables.truncate(inputs);
+    }
+  } cleanup{*tables, tables->getnumoftables()};
   query_result outcome;
   tables->set_observer(observer);
   {
@@ -119,8 +128,6 @@ query_result loaded_tables::evaluate(std::string_view query, run_observer* obser
       take_rows(*result, outcome);
     }
   }
-  tables->set_observer(nullptr);
-  tables->truncate(inputs);
   return outcome;
 }
 

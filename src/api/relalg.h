@@ -92,7 +92,8 @@ class loaded_tables {
   const table& input_table(int index) const;
 
   // Evaluates `query` over the input tables as relalg evaluates its query line: the tables it
-  // derives get the indices after the input tables, and are gone once the result is taken.
+  // derives get the indices after the input tables, and are gone once the result is taken, also
+  // when `observer` ends the evaluation by throwing.
   query_result evaluate(std::string_view query, run_observer* observer = nullptr);
   // Prints `diagnostics` of a query as relalg prints them, naming the file `file`.
   static void print_diagnostics(std::ostream& err, const diagnostic_log& diagnostics,

@@ -58,7 +58,8 @@ bool add_references(const std::string& file, const sheet_exercise& exercise,
                     const std::vector<loaded_database>& loaded, course& ready, std::ostream& err) {
   std::vector<given_database>& given = ready.given.emplace_back();
   for (const loaded_database& db : loaded) {
-    query_result result = db.tables->evaluate(exercise.query);
+    given.push_back(reference_over(db, exercise.query));
+    const query_result& result = given.back().reference_result;
     if (!result.ok) {
       complain(err, file, exercise.query_line,
                "the query of exercise " + exercise.name + " fails on " + db.rows.source +
@@ -70,7 +71,6 @@ bool add_references(const std::string& file, const sheet_exercise& exercise,
       }
       return false;
     }
-    given.push_back({db.rows, db.tables, std::move(result)});
   }
   return true;
 }

@@ -27,6 +27,9 @@ search_outcome search_databases(const check_database& model, const query_pair& p
       case result_match::reference_fails:
         ++outcome.reference_failures;
         break;
+      case result_match::too_much_work:
+        ++outcome.over_work_bound;
+        break;
       case result_match::answer_fails:
         outcome.end = search_end::answer_fails;
         outcome.database = std::move(db);

@@ -33,6 +33,7 @@ struct search_outcome {
   check_database database;      // with differ and answer_fails
   long tried = 0;               // the databases tried, the empty one included
   long reference_failures = 0;  // the databases skipped because the reference's query fails
+  long over_work_bound = 0;     // the databases skipped because evaluating them is too much work
 };
 
 // Generates databases with the tables of `model` until the results of `pair` differ on one, the

@@ -3,6 +3,7 @@
 
 #include "display_text.h"
 #include "text.h"
+#include "work_meter.h"
 
 namespace relalg {
 
@@ -73,19 +74,25 @@ bool usable_database(const loaded_database& db, const check_database& model,
   return false;
 }
 
+given_database reference_over(const loaded_database& db, const std::string& reference) {
+  work_meter meter;
+  query_result result = db.tables->evaluate(reference, &meter);
+  return {db.rows, db.tables, std::move(result), meter.rows()};
+}
+
 std::optional<std::vector<given_database>> with_reference(
     const std::vector<loaded_database>& databases, const std::string& reference,
     const std::string& reference_file, std::ostream& err) {
   std::vector<given_database> given;
   for (const loaded_database& db : databases) {
-    query_result result = db.tables->evaluate(reference);
+    given.push_back(reference_over(db, reference));
+    const query_result& result = given.back().reference_result;
     if (!result.ok) {
       loaded_tables::print_diagnostics(err, result.diagnostics, reference_file, reference);
       err << k_program << terminal_safe(reference_file) << ": the reference query fails on "
           << terminal_safe(db.rows.source) << '\n';
       return std::nullopt;
     }
-    given.push_back({db.rows, db.tables, std::move(result)});
   }
   return given;
 }

@@ -40,6 +40,10 @@ bool read_key_options(const std::vector<std::string>& keys,
 bool usable_database(const loaded_database& db, const check_database& model,
                      const key_constraints& constraints, std::ostream& err);
 
+// The reference's result over `db`, with the work it took; the result has the diagnostics of a
+// query that fails.
+given_database reference_over(const loaded_database& db, const std::string& reference);
+
 // The databases with the reference's result over each; nothing, after printing why, when the
 // reference's query fails on one. `reference_file` names the file of the query.
 std::optional<std::vector<given_database>> with_reference(

@@ -11,6 +11,7 @@
 #include "shrink_start.h"
 #include "text.h"
 #include "value_conversions.h"
+#include "work_meter.h"
 
 namespace relalg {
 
@@ -81,6 +82,18 @@ std::string difference_reason(const found_difference& found) {
          count_of(lacked(ours, theirs), "row") + " too many";
 }
 
+// The least bound on the work of the queries on one generated database, in rows: far more than
+// course queries need on small tables.
+constexpr int64_t k_least_work_bound = 1000000;
+
+// The bound on the work of both queries on a database other than those given: in proportion to
+// what they take on the first database given, and never below k_least_work_bound.
+int64_t bound_of_work(const given_database& first, const std::string& query) {
+  work_meter meter;
+  first.tables->evaluate(query, &meter);
+  return std::max(k_least_work_bound, 4 * (first.reference_work + meter.rows()));
+}
+
 // The answer `query` of `file`, before any verdict.
 graded_answer unjudged(std::string file, std::string query) {
   graded_answer graded;
@@ -94,6 +107,7 @@ struct grading_context {
   const std::vector<given_database>& databases;
   const query_pair& pair;
   const grading_options& options;
+  int64_t work_bound;  // in rows, on a database other than those given
 
   // The largest part of a choice of rows of `db` that keeps the foreign keys.
   kept_part keep(const check_database& db) const {
@@ -211,6 +225,11 @@ graded_answer grade_rows(graded_answer graded, const grading_context& context) {
     graded.reason += " (the reference's query fails on " +
                      std::to_string(searched.reference_failures) + " of them, left out)";
   }
+  if (searched.over_work_bound > 0) {
+    graded.reason += " (" + std::to_string(searched.over_work_bound) +
+                     " of them left out: the queries would make more than " +
+                     std::to_string(context.work_bound) + " rows on each)";
+  }
   return graded;
 }
 
@@ -223,9 +242,11 @@ void try_other_order(graded_answer& graded, const grading_context& context) {
   const pair_outcome& outcome = graded.difference->outcome;
   const std::optional<std::vector<int>> order = column_order(outcome.reference, outcome.answer);
   if (!order) return;
-  const query_pair reordered(context.pair.reference(), context.pair.answer(), *order);
-  graded_answer again = grade_rows(unjudged(graded.file, graded.query),
-                                   {context.databases, reordered, context.options});
+  query_pair reordered(context.pair.reference(), context.pair.answer(), *order);
+  reordered.bound_work(context.work_bound);
+  graded_answer again =
+      grade_rows(unjudged(graded.file, graded.query),
+                 {context.databases, reordered, context.options, context.work_bound});
   if (again.kind != verdict::right && again.kind != verdict::names) return;
   again.reason = "same rows with the attributes in another order: (" +
                  joined(graded.difference->outcome.answer.attribute_names) +
@@ -273,13 +294,15 @@ graded_answer grade(const std::vector<given_database>& databases, const std::str
                     std::string file, std::string query, const grading_options& options) {
   try {
     graded_answer graded = unjudged(file, std::move(query));
-    const query_pair pair(reference, graded.query);
+    query_pair pair(reference, graded.query);
+    const int64_t work_bound = bound_of_work(databases.front(), graded.query);
+    pair.bound_work(work_bound);
     grading_options limited = options;
     using clock = std::chrono::steady_clock;
     limited.search.deadline = limited.shrink.deadline =
         clock::now() + std::chrono::duration_cast<clock::duration>(
                            std::chrono::duration<double>(std::min(options.seconds, 1e9)));
-    const grading_context context{databases, pair, limited};
+    const grading_context context{databases, pair, limited, work_bound};
     graded = grade_rows(std::move(graded), context);
     try_other_order(graded, context);
     fail_on_warning(graded, options);

@@ -54,6 +54,7 @@ struct given_database {
   check_database rows;
   std::shared_ptr<loaded_tables> tables;
   query_result reference_result;
+  int64_t reference_work = 0;  // the rows its evaluation took (see work_meter)
 };
 
 // Grades the answer `query` of `file` against `reference` over `databases` (the reference's

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "table_printer.h"
+#include "work_meter.h"
 
 namespace relalg {
 
@@ -119,8 +120,14 @@ void query_pair::arrange(query_result& answer) const {
 pair_outcome query_pair::compare(const check_database& db, const row_choice* choice) const {
   loaded_tables tables(input_text(db, "", choice), db.source);
   pair_outcome outcome;
-  outcome.reference = tables.evaluate(reference_query);
-  outcome.answer = tables.evaluate(answer_query);
+  work_meter meter(work_bound);
+  try {
+    outcome.reference = tables.evaluate(reference_query, &meter);
+    outcome.answer = tables.evaluate(answer_query, &meter);
+  } catch (const work_exceeded&) {
+    outcome.match = result_match::too_much_work;
+    return outcome;
+  }
   arrange(outcome.answer);
   outcome.match = match_of(outcome.reference, outcome.answer);
   return outcome;

@@ -2,6 +2,7 @@
 // compared: same attribute types in the same order and the same set of rows, as printed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,12 @@
 namespace relalg {
 
 enum class result_match {
-  same,            // same types, rows and attribute names
-  other_names,     // same types and rows, other attribute names
-  differ,          // other types or other rows
-  answer_fails,    // the answer's query has an error
-  reference_fails  // the reference's query has an error
+  same,             // same types, rows and attribute names
+  other_names,      // same types and rows, other attribute names
+  differ,           // other types or other rows
+  answer_fails,     // the answer's query has an error
+  reference_fails,  // the reference's query has an error
+  too_much_work     // evaluating them would pass the pair's bound on work
 };
 
 struct pair_outcome {
@@ -53,6 +55,8 @@ class query_pair {
 
   // Puts the attributes of `answer`, a result of the answer's query, in the order compared.
   void arrange(query_result& answer) const;
+  // Bounds the work of comparing them on one database, in rows (see work_meter).
+  void bound_work(int64_t rows) { work_bound = rows; }
 
   // Both queries over the tables of `db` (only the rows of `choice`, when given).
   pair_outcome compare(const check_database& db, const row_choice* choice = nullptr) const;
@@ -63,6 +67,7 @@ class query_pair {
   std::string reference_query;
   std::string answer_query;
   std::vector<int> answer_order;
+  int64_t work_bound = -1;
 };
 
 }  // namespace relalg
