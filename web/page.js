@@ -6,6 +6,9 @@
 const k_debounce_ms = 150;
 // Longer addresses are not kept: browsers refuse to open them.
 const k_longest_address = 2000000;
+// The most bytes that the input in an address may unpack to: far more than an editor holds
+// usefully, far less than would exhaust the tab.
+const k_largest_unpacked = 64 << 20;
 const editor = document.getElementById('input');
 const backdrop = document.querySelector('.backdrop');
 const state = document.getElementById('state');
@@ -242,8 +245,17 @@ function base64url(bytes) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
+// A link that the page cannot open, with the reason in words for the person who opened it.
+class unopened_link extends Error {}
+
 function from_base64url(text) {
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  let binary;
+  try {
+    binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  } catch {
+    throw new unopened_link('This link is damaged: the input in it is not written as the page ' +
+        'writes one (base64url), so it was not opened. Check that it was copied whole.');
+  }
   const bytes = new Uint8Array(binary.length);
   for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
   return bytes;
@@ -252,6 +264,39 @@ function from_base64url(text) {
 async function piped(bytes, stream) {
   const response = new Response(new Blob([bytes]).stream().pipeThrough(stream));
   return new Uint8Array(await response.arrayBuffer());
+}
+
+// The bytes that `packed` inflates to, read piece by piece: the inflating stops as soon as they
+// pass k_largest_unpacked, so that a small link cannot fill the tab's memory.
+async function inflated(packed) {
+  const reader = new Blob([packed]).stream()
+      .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const pieces = [];
+  let size = 0;
+  for (;;) {
+    let piece;
+    try {
+      piece = await reader.read();
+    } catch {
+      throw new unopened_link('This link is damaged: the compressed input in it is cut short ' +
+          'or corrupt, so it was not opened. Check that it was copied whole.');
+    }
+    if (piece.done) break;
+    size += piece.value.length;
+    if (size > k_largest_unpacked) {
+      reader.cancel();
+      throw new unopened_link(`This link was not opened: its input unpacks to more than ` +
+          `${k_largest_unpacked / (1 << 20)} MiB, more than the page can hold.`);
+    }
+    pieces.push(piece.value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
 }
 
 async function address_of(text) {
@@ -268,7 +313,7 @@ async function input_of_address() {
   }
   if (hash.startsWith('#z=') && typeof DecompressionStream !== 'undefined') {
     const packed = from_base64url(hash.slice('#z='.length));
-    return new TextDecoder().decode(await piped(packed, new DecompressionStream('deflate-raw')));
+    return new TextDecoder().decode(await inflated(packed));
   }
   return null;
 }
@@ -300,7 +345,11 @@ async function load_address() {
   try {
     text = await input_of_address();
   } catch (failure) {
-    state.textContent = 'The address holds no input that can be read: ' + failure;
+    const reason = failure instanceof unopened_link
+      ? failure.message
+      : `This link could not be opened: ${failure.message}.`;
+    state.textContent = reason + ' The editor is free for an input of your own.';
+    state.className = 'failed';
   }
   if (text === null) return;
   // The result first: a browser takes seconds to lay out an editor of 100,000 lines.

@@ -1,19 +1,18 @@
-// The entry point: argument check, reading the input file, guarding the output file, and
-// reporting the run's diagnostics on standard error, with file names shown terminal-safe.
+// The entry point: argument check, reading the input file, guarding the output file (replaced whole
+// once written, see output_file.h), and reporting the run's diagnostics on standard error, with
+// file names shown terminal-safe.
 #include "relalg_main.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "display_text.h"
 #include "input_file.h"
 #include "memory_limit.h"
 #include "output_buffer.h"
+#include "output_file.h"
 #include "relalg.h"
 
 using namespace relalg;
@@ -22,9 +21,6 @@ namespace {
 
 // "Két paramétert kérek!" with é as the byte 0xE9, and the platform's text line end.
 constexpr char k_usage[] = "K\xE9t param\xE9tert k\xE9rek!\r\n";
-// The output file stream's buffer: whatever its standard library's own (libc++ writes a file in
-// pieces of 4 KiB, a system call each), the output goes out in blocks this large.
-constexpr size_t k_output_block_bytes = size_t{1} << 20;
 
 void report(std::string_view path, std::string_view problem, int error) {
   std::cerr << "relalg: " << terminal_safe(path) << ": " << problem << ": " << std::strerror(error)
@@ -32,18 +28,14 @@ void report(std::string_view path, std::string_view problem, int error) {
 }
 
 int evaluate(std::string_view input, const char* input_path, const char* output_path) {
-  std::vector<char> block(k_output_block_bytes);
-  std::ofstream out;
-  out.rdbuf()->pubsetbuf(block.data(), static_cast<std::streamsize>(block.size()));
-  out.open(output_path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    report(output_path, "cannot write output", errno);
+  output_file output;
+  if (const int error = output.open(output_path)) {
+    report(output_path, "cannot write output", error);
     return 2;
   }
   try {
-    const relalg::file_run run(input, out, input_path);
-    out.close();
-    if (!out) throw std::system_error(errno, std::generic_category());
+    const relalg::file_run run(input, output.stream(), input_path);
+    if (const int error = output.finish()) throw std::system_error(error, std::generic_category());
     run.print_diagnostics(std::cerr);
     // Diagnostics that could not be shown leave nowhere to say so but the status.
     return flush_error(std::cerr) == 0 ? run.status() : 2;

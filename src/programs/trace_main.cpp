@@ -191,11 +191,16 @@ bool read_input(const char* name, file_bytes& bytes) {
 }
 
 // The traces of a run of INPUT, and of ANSWER's query when one is given; the exit status.
-int trace_files(const options& chosen) {
+// `at_work` names the file being read or run, which running out of memory is reported against.
+int trace_files(const options& chosen, const char*& at_work) {
   file_bytes input;
   file_bytes answer;
   if (!read_input(chosen.input, input)) return 2;
-  if (chosen.compare != nullptr && !read_input(chosen.compare, answer)) return 2;
+  if (chosen.compare != nullptr) {
+    at_work = chosen.compare;
+    if (!read_input(chosen.compare, answer)) return 2;
+    at_work = chosen.input;
+  }
   for (const char* kept : {chosen.input, chosen.compare}) {
     if (kept != nullptr && chosen.html != nullptr && same_file(kept, chosen.html)) {
       complain(chosen.html, "the page would overwrite the input file " + terminal_safe(kept));
@@ -205,11 +210,13 @@ int trace_files(const options& chosen) {
   const traced_file traced(input.text(), chosen.input);
   traced.run.print_diagnostics(std::cerr);
   std::optional<traced_file> compared;
-  const std::string compared_text =
-      chosen.compare != nullptr ? compared_input(answer.text(), input.text()) : "";
+  std::string compared_text;
   if (chosen.compare != nullptr) {
+    at_work = chosen.compare;
+    compared_text = compared_input(answer.text(), input.text());
     compared.emplace(compared_text, chosen.compare);
     print_query_diagnostics(*compared);
+    at_work = chosen.input;
   }
   const write_failure failure = write_traces(chosen, traced, compared ? &*compared : nullptr);
   if (failure.error != 0) {
@@ -238,10 +245,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   limit_memory();
+  const char* at_work = chosen.input;
   try {
-    return trace_files(chosen);
+    return trace_files(chosen, at_work);
   } catch (const std::bad_alloc&) {
-    complain(chosen.input, "out of memory");
+    complain(at_work, "out of memory");
     return 2;
   }
 }

@@ -1,9 +1,11 @@
 """Opens the page of the WebAssembly build (build-web/index.html) in headless Chromium and checks
 what it renders against the native relalg: the result rows and the trace's indices of an input
 given in the address, the messages and the places marked in the editor for an input with faults,
-an edit carried into a compressed address that reproduces it, a 100,000-row input evaluated in
-under a second, a query nested as deep as relalg allows and one a call deeper, and screenshots at
-1200 and 400 pixels that are not blank and need no horizontal scroll.
+an edit carried into a compressed address that reproduces it, links that the page refuses (a
+deflate bomb, damaged links) with a message in words and an editor that still works after them, a
+100,000-row input evaluated in under a second, a query nested as deep as relalg allows and one a
+call deeper, and screenshots at 1200 and 400 pixels that are not blank and need no horizontal
+scroll.
 
     python3 page_check.py --page build-web/index.html --chromium /usr/bin/chromium \
         --relalg build/relalg [--screenshots FOLDER]
@@ -82,12 +84,16 @@ def address(page, text):
     return 'file://%s#input=%s' % (os.path.abspath(page), base64url(text.encode()))
 
 
-def compressed_address(page, text):
-    """The address with the input deflated (raw, as CompressionStream('deflate-raw') makes it):
-    100,000 rows as #input= are longer than the 2 MB that Chromium opens."""
+def deflated(data):
+    """`data` deflated raw, as CompressionStream('deflate-raw') makes it."""
     packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-    data = packer.compress(text.encode()) + packer.flush()
-    return 'file://%s#z=%s' % (os.path.abspath(page), base64url(data))
+    return packer.compress(data) + packer.flush()
+
+
+def compressed_address(page, text):
+    """The address with the input deflated: 100,000 rows as #input= are longer than the 2 MB that
+    Chromium opens."""
+    return 'file://%s#z=%s' % (os.path.abspath(page), base64url(deflated(text.encode())))
 
 
 def native(relalg, text):
@@ -261,6 +267,39 @@ def check_deep(browser, options, failures):
                 calls, DEEPEST, text[-300:]))
 
 
+# Links the page must refuse, each with the start of what it must say: a deflate bomb (80 MiB of
+# zero bytes in a link of about 100 KB), deflate data cut short, bytes that are no deflate data,
+# and text that is not base64url.
+BOMB = deflated(bytes(80 << 20))
+UNOPENED_LINKS = [
+    ('a deflate bomb', '#z=' + base64url(BOMB),
+     'This link was not opened: its input unpacks to more than 64 MiB, more than the page can '
+     'hold.'),
+    ('a link cut short', '#z=' + base64url(deflated(WORKED.encode())[:20]),
+     'This link is damaged: the compressed input in it is cut short or corrupt'),
+    ('a link of no deflate data', '#z=' + base64url(b'\xff' * 40),
+     'This link is damaged: the compressed input in it is cut short or corrupt'),
+    ('a link that is not base64url', '#z=ab$cd',
+     'This link is damaged: the input in it is not written as the page writes one (base64url)'),
+]
+STATE = 'document.getElementById("state").textContent'
+
+
+def check_unopened_links(browser, options, failures):
+    """Each link says why it was not opened, in words, and the editor then evaluates as ever."""
+    _, _, rows = native(options.relalg, WORKED)
+    for what, fragment, said in UNOPENED_LINKS:
+        page = browser.open('file://%s%s' % (os.path.abspath(options.page), fragment),
+                            width=1200)
+        if not page.wait_for('%s.startsWith(%s)' % (STATE, json.dumps(said))):
+            failures.append('%s: the page says %r' % (what, page.evaluate(STATE)))
+            continue
+        page.evaluate('''(() => { const editor = document.getElementById('input');
+            editor.value = %s; editor.dispatchEvent(new Event('input')); })()''' % json.dumps(WORKED))
+        if not page.wait_for(EVALUATED) or shown_rows(page) != rows:
+            failures.append('%s: the editor does not evaluate an input after it' % what)
+
+
 def check_widths(browser, options, failures):
     for width in (1200, 400):
         page = browser.open(address(options.page, WORKED), width=width)
@@ -284,8 +323,8 @@ def main():
     parser.add_argument('--screenshots', help='keep the screenshots in this folder')
     options = parser.parse_args()
     failures = []
-    checks = [check_worked_example, check_faults, check_address, check_large, check_deep,
-              check_widths]
+    checks = [check_worked_example, check_faults, check_address, check_unopened_links, check_large,
+              check_deep, check_widths]
     with Browser(options.chromium) as browser:
         for check in checks:
             check(browser, options, failures)
