@@ -110,8 +110,8 @@ std::vector<std::vector<std::string>> database_generator::value_rows(int table,
   for (int i = 0; i < wanted; ++i) {
     std::vector<std::string> row;
     for (const attribute_pools& pool : pools[table]) {
-      const auto& values = from == stage::usual_values ? pool.usual : pool.all;
-      row.push_back(values[pick(values.size())]);
+      row.push_back(from == stage::usual_values ? pool.usual[pick(pool.usual.size())]
+                                                : pool.all(pick(pool.all_count())));
     }
     refer(table, made, row);
     rows.insert(std::move(row));

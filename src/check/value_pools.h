@@ -4,6 +4,7 @@
 // the constants, a leading zero, attribute names as texts).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,14 @@ namespace relalg {
 
 struct attribute_pools {
   std::vector<std::string> usual;  // never empty
-  std::vector<std::string> all;    // `usual` and the odd values
+  // The odd values, shared by the attributes of one type.
+  std::shared_ptr<const std::vector<std::string>> odd;
+
+  // The number of values of both tiers, and value `i` of them, the usual ones first.
+  size_t all_count() const { return usual.size() + odd->size(); }
+  const std::string& all(size_t i) const {
+    return i < usual.size() ? usual[i] : (*odd)[i - usual.size()];
+  }
 };
 
 // Two operands of one comparison of a query.
