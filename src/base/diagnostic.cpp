@@ -139,6 +139,16 @@ std::string format_diagnostic(const diagnostic& fault, std::string_view file,
   return text;
 }
 
+std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
+                                std::string_view query) {
+  if (!std::string_view(fault.message).starts_with(k_syntax_error_lead)) {
+    return format_diagnostic(fault, file, query);
+  }
+  diagnostic shown = fault;
+  shown.message.erase(0, k_syntax_error_lead.size());
+  return format_diagnostic(shown, file, query);
+}
+
 std::string query_context(std::string_view query, int byte_column) {
   constexpr size_t k_context = 70;
   std::vector<size_t> starts;  // where each character of the query starts
