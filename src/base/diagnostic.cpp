@@ -48,6 +48,11 @@ constexpr kind_noun k_kind_nouns[] = {
     {warning_kind::rename_types, "types written inside rename"},
     {warning_kind::rename_without_name, "renames without a table name"},
     {warning_kind::same_operands, "unions and differences of a table with itself"},
+    {warning_kind::forgotten_join, "products whose condition relates nothing of the two tables"},
+    {warning_kind::reordered_names, "unions and differences of names in another order"},
+    {warning_kind::empty_minus, "differences that are empty with their operands swapped"},
+    {warning_kind::number_form, "numbers written otherwise than the values they meet"},
+    {warning_kind::empty_value, "empty values in rows"},
 };
 
 constexpr bool nouns_follow_kinds() {

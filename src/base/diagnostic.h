@@ -43,6 +43,11 @@ enum class warning_kind {
   rename_types,
   rename_without_name,
   same_operands,
+  forgotten_join,
+  reordered_names,
+  empty_minus,
+  number_form,
+  empty_value,
   count
 };
 

@@ -273,6 +273,17 @@ std::string infix_hint(std::string_view left, std::string_view op, std::string_v
   }
 }
 
+std::string join_call_hint(std::string_view name, std::string_view left, std::string_view right,
+                           const table_lookup& find) {
+  std::string key;  // the name in lower case, without spaces and underscores
+  for (const char c : lower_case(name)) {
+    if (c != ' ' && c != '_') key += c;
+  }
+  if (!key.ends_with("join")) return "";
+  return "; there is no join: write " +
+         join_calls(left.empty() ? "R" : left, right.empty() ? "S" : right, find);
+}
+
 std::string division_call_hint(std::string_view name, std::string_view dividend,
                                std::string_view divisor, const table_lookup& find) {
   const std::string key = lower_case(name);

@@ -6,6 +6,7 @@
 #include "declaration_advice.h"
 #include "header_syntax.h"
 #include "number.h"
+#include "silent_traps.h"
 #include "suggestion.h"
 #include "table.h"
 #include "table_printer.h"
@@ -178,6 +179,10 @@ std::vector<query_warning> comparison_warnings(std::string_view keyword, const t
   }
   for (std::string_view operand : {left, right}) {
     if (operand.empty() || names_attribute(source, operand) || is_whole_number(operand)) continue;
+    // A decimal met by an int is number_form_warnings' (silent_traps.h).
+    const int other =
+        position_of(source.getattrnames(), operand.data() == left.data() ? right : left);
+    if (is_decimal_number(operand) && other >= 0 && source.isint(other)) continue;
     int_digits digits;
     warnings.push_back(
         {warning_kind::text_as_number, operand,
