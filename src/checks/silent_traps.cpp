@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "language_names.h"
 #include "number.h"
 #include "table.h"
 #include "table_printer.h"
@@ -18,12 +19,6 @@ namespace relalg {
 namespace {
 
 constexpr std::string_view k_minus_sign = "\u2212";
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
 
 // How a message calls an operand written as `text`: its name, or "the first table".
 std::string operand_name(std::string_view text, std::string_view which) {
@@ -77,14 +72,6 @@ std::optional<join_pair> join_candidate(const table& a, const table& b) {
   return {};
 }
 
-// A name of its own for a renamed copy of `name` among `taken`: name2, name22, ...
-std::string fresh_name(std::string name, const std::vector<std::string>& taken) {
-  do {
-    name += '2';
-  } while (is_one_of(name, taken));
-  return name;
-}
-
 // A number written as decimals: an optional "-", digits, ".", digits.
 struct decimal {
   bool negative = false;
@@ -123,24 +110,6 @@ std::string number_key(const decimal& number) {
   return key;
 }
 
-// The comparison sign of a keyword: "<" for LT.
-std::string_view symbol_of(std::string_view keyword) {
-  if (keyword == "LT") return "<";
-  if (keyword == "LTE") return "<=";
-  if (keyword == "GT") return ">";
-  if (keyword == "GTE") return ">=";
-  return keyword == "EQ" ? "=" : "!=";
-}
-
-// The keyword that compares the other way round: GT for LT.
-std::string_view mirrored(std::string_view keyword) {
-  if (keyword == "LT") return "GT";
-  if (keyword == "LTE") return "GTE";
-  if (keyword == "GT") return "LT";
-  if (keyword == "GTE") return "LTE";
-  return keyword;
-}
-
 // The warning about the decimal `constant` compared by `written` with the int attribute
 // `attribute`; `keyword` compares them with the attribute first.
 std::optional<query_warning> decimal_warning(std::string_view written, std::string_view keyword,
@@ -152,8 +121,8 @@ std::optional<query_warning> decimal_warning(std::string_view written, std::stri
   const int64_t above = !number.negative && fraction ? read + 1 : read;
   const std::string start =
       quoted(constant) + " is no whole number, and " + std::string(attribute) + " is an int: ";
-  const std::string meant =
-      std::string(attribute) + " " + std::string(symbol_of(keyword)) + " " + std::string(constant);
+  const std::string meant = std::string(attribute) + " " + std::string(comparison_sign(keyword)) +
+                            " " + std::string(constant);
   if (keyword == "EQ" || keyword == "NEQ") {
     if (fraction) {
       return query_warning{warning_kind::number_form, constant,
@@ -220,14 +189,14 @@ std::optional<query_warning> forgotten_join_warning(std::string_view at, const p
   taken.insert(taken.end(), second_names.begin(), second_names.end());
   std::vector<std::string> renamed;
   for (const std::string& name : second_names) {
-    renamed.push_back(is_one_of(name, first_names) ? fresh_name(name, taken) : name);
+    renamed.push_back(is_one_of(name, first_names) ? name_apart(name, taken) : name);
   }
   std::string second(sides.second_text);
   if (renamed != second_names) {
     const auto initial = static_cast<unsigned char>(second.front());
     const std::string copy_name =
         std::isalpha(initial) != 0 ? std::string(1, static_cast<char>(std::toupper(initial))) : "T";
-    second = "rename(" + second + ", " + copy_name + "(" + joined(renamed) + "))";
+    second = "rename(" + second + ", " + copy_name + "(" + joined_names(renamed) + "))";
   }
   const std::string& a = first_names[pair->first];
   const std::string& b = renamed[pair->second];
@@ -256,12 +225,13 @@ std::optional<query_warning> reordered_names_warning(std::string_view function, 
   const std::string name(function);
   const std::string effect =
       function == "union" ? " values stand under " : " values are compared with ";
-  return query_warning{
-      warning_kind::reordered_names, at,
-      name + " matches attributes by position, not by name: the second table's (" + joined(second) +
-          ") are the first's (" + joined(first) + ") in another order, so its " + second[moved] +
-          effect + first[moved] + "; write " + name + "(" + std::string(operands.first_text) +
-          ", project(" + std::string(operands.second_text) + ", " + joined(first) + "))"};
+  return query_warning{warning_kind::reordered_names, at,
+                       name + " matches attributes by position, not by name: the second table's (" +
+                           joined_names(second) + ") are the first's (" + joined_names(first) +
+                           ") in another order, so its " + second[moved] + effect + first[moved] +
+                           "; write " + name + "(" + std::string(operands.first_text) +
+                           ", project(" + std::string(operands.second_text) + ", " +
+                           joined_names(first) + "))"};
 }
 
 std::optional<query_warning> empty_minus_warning(std::string_view at, const product_sides& operands,
@@ -294,8 +264,8 @@ std::vector<query_warning> number_form_warnings(std::string_view keyword, const 
     if (!compared_as_number) continue;
     std::optional<query_warning> found = minus_sign_warning(keyword, constant, other);
     if (!found && is_decimal_number(constant) && source.isint(column)) {
-      found = decimal_warning(keyword, constant == left ? mirrored(keyword) : keyword, other,
-                              constant, *decimal_of(constant));
+      found = decimal_warning(keyword, constant == left ? mirrored_keyword(keyword) : keyword,
+                              other, constant, *decimal_of(constant));
     }
     if (found) warnings.push_back(std::move(*found));
   }
@@ -305,8 +275,7 @@ std::vector<query_warning> number_form_warnings(std::string_view keyword, const 
 std::optional<query_warning> number_text_warning(std::string_view keyword, const table& source,
                                                  std::string_view left, std::string_view right,
                                                  int kept) {
-  const bool matched_none = keyword == "EQ" ? kept == 0 : kept == source.getnumofrows();
-  if ((keyword != "EQ" && keyword != "NEQ") || !matched_none) return {};
+  if (!matched_no_value(keyword, source.getnumofrows(), kept)) return {};
   const auto& names = source.getattrnames();
   for (const auto& [constant, other] : {std::pair(left, right), std::pair(right, left)}) {
     const int column = position_of(names, other);
