@@ -48,6 +48,11 @@ constexpr kind_noun k_kind_nouns[] = {
     {warning_kind::rename_types, "types written inside rename"},
     {warning_kind::rename_without_name, "renames without a table name"},
     {warning_kind::same_operands, "unions and differences of a table with itself"},
+    {warning_kind::forgotten_join, "products whose condition relates nothing of the two tables"},
+    {warning_kind::reordered_names, "unions and differences of names in another order"},
+    {warning_kind::empty_minus, "differences that are empty with their operands swapped"},
+    {warning_kind::number_form, "numbers written otherwise than the values they meet"},
+    {warning_kind::empty_value, "empty values in rows"},
 };
 
 constexpr bool nouns_follow_kinds() {
@@ -137,6 +142,16 @@ std::string format_diagnostic(const diagnostic& fault, std::string_view file,
   text += fault.is_warning ? ": warning: " : ": ";
   text += fault.message;
   return text;
+}
+
+std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
+                                std::string_view query) {
+  if (!std::string_view(fault.message).starts_with(k_syntax_error_lead)) {
+    return format_diagnostic(fault, file, query);
+  }
+  diagnostic shown = fault;
+  shown.message.erase(0, k_syntax_error_lead.size());
+  return format_diagnostic(shown, file, query);
 }
 
 std::string query_context(std::string_view query, int byte_column) {

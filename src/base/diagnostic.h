@@ -43,6 +43,11 @@ enum class warning_kind {
   rename_types,
   rename_without_name,
   same_operands,
+  forgotten_join,
+  reordered_names,
+  empty_minus,
+  number_form,
+  empty_value,
   count
 };
 
@@ -101,11 +106,20 @@ class diagnostic_log {
   std::vector<line_range> caused;
 };
 
+// The words that an output file holds before the explanation of a call the query leaves open, as
+// the program's description fixes them; standard error leads with the explanation instead.
+inline constexpr std::string_view k_syntax_error_lead = "Syntax error :D: ";
+
 // The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with
 // "warning: " before the message of a warning. Diagnostics keep the byte column of a fault in
 // the query line `query`; the line shows the column in characters, as editors count them.
 std::string format_diagnostic(const diagnostic& fault, std::string_view file,
                               std::string_view query);
+
+// The diagnostic as a person at a terminal reads it: format_diagnostic() without the words of
+// k_syntax_error_lead, so that the explanation comes first.
+std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
+                                std::string_view query);
 
 // The 1-based character column of the 1-based byte column `byte_column` of `query`.
 int character_column(std::string_view query, int byte_column);

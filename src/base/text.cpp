@@ -27,6 +27,19 @@ std::string lower_case(std::string_view text) {
   return lowered;
 }
 
+std::string joined_names(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string name_apart(std::string name, const std::vector<std::string>& taken) {
+  do {
+    name += '2';
+  } while (is_one_of(name, taken));
+  return name;
+}
+
 std::string ordinal(int k) {
   static constexpr std::string_view k_ordinals[] = {"first", "second", "third", "fourth", "fifth"};
   if (k >= 0 && k < 5) return std::string(k_ordinals[k]);

@@ -18,6 +18,12 @@ std::string count_of(size_t count, std::string_view noun);
 // `text` with its ASCII letters in lower case.
 std::string lower_case(std::string_view text);
 
+// The names joined by ", ": "sid, name".
+std::string joined_names(const std::vector<std::string>& names);
+
+// A name of its own for a copy of `name` among `taken`: name2, name22, ...
+std::string name_apart(std::string name, const std::vector<std::string>& taken);
+
 // "first", "second", ...: the ordinal of parameter k, counted from 0.
 std::string ordinal(int k);
 

@@ -131,9 +131,20 @@ std::optional<advice> advice_for(const std::vector<std::string_view>& words,
   return advice{"names no type (the types are int and char(N))", fixed(name, words.back())};
 }
 
-// What a declaration that no rule knows is read as, and what that means.
-std::string reading_of(const attribute_declaration& attribute) {
+// `text` without its spaces.
+std::string unspaced(std::string_view text) {
+  std::string bare(text);
+  std::erase(bare, ' ');
+  return bare;
+}
+
+// What a declaration that no rule knows is read as, and what that means; nothing when it is read
+// as written, up to spaces, as an int or a char attribute that stores values: the learner's own
+// meaning needs no word.
+std::optional<std::string> reading_of(const attribute_declaration& attribute) {
   const std::string reading = attribute_text(attribute.name, attribute.type);
+  const bool stores = attribute.type == k_int_type || text_to_int(attribute.type) > 0;
+  if (stores && unspaced(reading) == unspaced(attribute.written)) return {};
   std::string text = reading == spaced(attribute.written)
                          ? "attribute " + quoted(reading) + " has"
                          : "attribute declaration " + quoted(attribute.written) + " is read as " +

@@ -110,6 +110,21 @@ std::string value_mark_message(const table& t, int column, std::string_view valu
          std::string(value.substr(1, value.size() - 2));
 }
 
+int empty_value_column(const table& t, const std::vector<std::string_view>& values) {
+  const int width = std::min(t.getnumofcols(), static_cast<int>(values.size()));
+  for (int column = 0; column < width; ++column) {
+    if (values[column].empty() && !t.isint(column)) return column;
+  }
+  return -1;
+}
+
+std::string empty_value_message(const table& t, int column) {
+  return "the value of attribute " + quoted(visible(t.getattrnames()[column])) +
+         " is empty: it is stored as \"\", which prints as nothing (an empty line where it stands "
+         "alone), and a comparison reads the attribute's name in its place; write the value "
+         "between the commas";
+}
+
 namespace {
 
 // The pieces of `line` cut at `separator`, trimmed of spaces; runs of spaces count as one.

@@ -44,6 +44,13 @@ bool reads_as_row_of(std::string_view line, const table& t);
 // is a row of `t`, not a header line.
 std::string blank_line_in_table_message(const table& t, int row);
 
+// The first char attribute of `t` whose value in the row `values` is empty, or -1: stored as an
+// empty text, it prints as nothing.
+int empty_value_column(const table& t, const std::vector<std::string_view>& values);
+
+// The warning about the empty value of attribute `column` of `t` in a row.
+std::string empty_value_message(const table& t, int column);
+
 // The error about a table that is full.
 std::string table_full_message(const table_full& full);
 

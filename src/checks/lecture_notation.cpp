@@ -54,12 +54,6 @@ constexpr written_operator k_prefixes[] = {
     {"\u03A3", operation::select},  {"\u03C1", operation::rename},  {"pi", operation::project},
     {"sigma", operation::select},   {"rho", operation::rename}};
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 // The texts between the commas of `list`, trimmed.
 std::vector<std::string> listed(std::string_view list) {
   std::vector<std::string> items;
@@ -84,14 +78,6 @@ std::vector<std::string> attributes_written(std::string_view text, const table_l
   return items;
 }
 
-// A name of its own for a renamed copy of `name` among `taken`: name2, name22, ...
-std::string fresh_name(std::string name, const std::vector<std::string>& taken) {
-  do {
-    name += '2';
-  } while (is_one_of(name, taken));
-  return name;
-}
-
 // The natural join of `left` and `right`: a select over a product, the shared attributes of
 // `right` renamed apart, and a project that keeps one of each.
 std::string join_calls(std::string_view left, std::string_view right, const table_lookup& find) {
@@ -112,7 +98,7 @@ std::string join_calls(std::string_view left, std::string_view right, const tabl
       kept.push_back(name);
       continue;
     }
-    renamed.push_back(fresh_name(name, taken));
+    renamed.push_back(name_apart(name, taken));
     const std::string equal = "EQ(" + name + ", " + renamed.back() + ")";
     condition = condition.empty() ? equal : "AND(" + condition + ", " + equal + ")";
   }
@@ -122,7 +108,8 @@ std::string join_calls(std::string_view left, std::string_view right, const tabl
           ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(right[0]))))
           : "T";
   return "project(select(product(" + std::string(left) + ", rename(" + std::string(right) + ", " +
-         copy_name + "(" + joined(renamed) + "))), " + condition + "), " + joined(kept) + ")";
+         copy_name + "(" + joined_names(renamed) + "))), " + condition + "), " +
+         joined_names(kept) + ")";
 }
 
 // `dividend` ÷ `divisor`: the rows of A (the dividend's attributes that the divisor lacks) that
@@ -143,10 +130,11 @@ std::string division_calls(std::string_view dividend, std::string_view divisor,
     return "minus(project(" + r + ", A), project(minus(product(project(" + r + ", A), " + s +
            "), " + r + "), A)), with A the attributes of " + r + " that " + s + " lacks";
   }
-  const std::string a = joined(quotient);
+  const std::string a = joined_names(quotient);
   std::vector<std::string> in_order = quotient;
   in_order.insert(in_order.end(), divided.begin(), divided.end());
-  const std::string pairs = in_order == all ? r : "project(" + r + ", " + joined(in_order) + ")";
+  const std::string pairs =
+      in_order == all ? r : "project(" + r + ", " + joined_names(in_order) + ")";
   const std::string candidates = "project(" + r + ", " + a + ")";
   return "minus(" + candidates + ", project(minus(product(" + candidates + ", " + s + "), " +
          pairs + "), " + a + "))";
@@ -195,7 +183,7 @@ std::string lecture_call(operation meant, std::string_view subscript, std::strin
   const bool listed_inside = source.find(',') != std::string::npos;
   if (meant == operation::project) {
     if (subscript.empty()) return "project(" + source + (listed_inside ? ")" : ", ATTRIBUTES)");
-    return "project(" + source + ", " + joined(listed(subscript)) + ")";
+    return "project(" + source + ", " + joined_names(listed(subscript)) + ")";
   }
   if (meant == operation::select) {
     if (subscript.empty()) return "select(" + source + (listed_inside ? ")" : ", CONDITION)");
@@ -208,8 +196,8 @@ std::string lecture_call(operation meant, std::string_view subscript, std::strin
            "(" + source + "))";
   }
   const std::vector<std::string> names = attributes_written(source, find);
-  return "rename(" + source + ", " + new_name + "(" + (names.empty() ? "NAMES" : joined(names)) +
-         "))";
+  return "rename(" + source + ", " + new_name + "(" +
+         (names.empty() ? "NAMES" : joined_names(names)) + "))";
 }
 
 // The call of this language that an operator is, by operation; "" for those written otherwise.
@@ -271,6 +259,17 @@ std::string infix_hint(std::string_view left, std::string_view op, std::string_v
       return "; " + sign + " is the call " + std::string(function_of(*meant)) + " here: write " +
              std::string(function_of(*meant)) + "(" + a + ", " + b + ")";
   }
+}
+
+std::string join_call_hint(std::string_view name, std::string_view left, std::string_view right,
+                           const table_lookup& find) {
+  std::string key;  // the name in lower case, without spaces and underscores
+  for (const char c : lower_case(name)) {
+    if (c != ' ' && c != '_') key += c;
+  }
+  if (!key.ends_with("join")) return "";
+  return "; there is no join: write " +
+         join_calls(left.empty() ? "R" : left, right.empty() ? "S" : right, find);
 }
 
 std::string division_call_hint(std::string_view name, std::string_view dividend,

@@ -34,6 +34,11 @@ infix_place find_infix(std::string_view text);
 std::string infix_hint(std::string_view left, std::string_view op, std::string_view right,
                        const table_lookup& find);
 
+// join(left, right), or another name of a join called as a function: the select over a product
+// it means, as "; there is no join: write ..."; "" for other names.
+std::string join_call_hint(std::string_view name, std::string_view left, std::string_view right,
+                           const table_lookup& find);
+
 // divide(dividend, divisor) written with minus, product and project, as "; ..."; "" when `name`
 // does not name division.
 std::string division_call_hint(std::string_view name, std::string_view dividend,

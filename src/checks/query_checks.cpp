@@ -5,7 +5,9 @@
 
 #include "declaration_advice.h"
 #include "header_syntax.h"
+#include "language_names.h"
 #include "number.h"
+#include "silent_traps.h"
 #include "suggestion.h"
 #include "table.h"
 #include "table_printer.h"
@@ -56,22 +58,6 @@ std::vector<query_warning> written_like_sql(const table& source, std::string_vie
                " names no attribute: attributes have no table prefix (rename a table's "
                "attributes apart before a product)" +
                hint}};
-}
-
-// The comparison sign of a keyword: "<" for LT.
-std::string symbol_of(std::string_view keyword) {
-  if (keyword == "LT") return "<";
-  if (keyword == "LTE") return "<=";
-  if (keyword == "GT") return ">";
-  return ">=";
-}
-
-// The keyword that compares the other way round: GT for LT.
-std::string mirrored(std::string_view keyword) {
-  if (keyword == "LT") return "GT";
-  if (keyword == "LTE") return "GTE";
-  if (keyword == "GT") return "LT";
-  return "LTE";
 }
 
 bool holds_value(const table& t, int column, std::string_view text) {
@@ -168,16 +154,21 @@ std::vector<query_warning> comparison_warnings(std::string_view keyword, const t
     return warnings;
   }
   if (!left_named && right_named && is_whole_number(left)) {
-    warnings.push_back({warning_kind::number_first, left,
-                        quoted(left) + " stands first, so " + std::string(keyword) +
-                            " keeps the rows where " + std::string(left) + " " +
-                            symbol_of(keyword) + " " + std::string(right) + ", that is " +
-                            std::string(right) + " " + symbol_of(mirrored(keyword)) + " " +
-                            std::string(left) + "; write " + mirrored(keyword) + "(" +
-                            std::string(right) + ", " + std::string(left) + ") if that is meant"});
+    warnings.push_back(
+        {warning_kind::number_first, left,
+         quoted(left) + " stands first, so " + std::string(keyword) + " keeps the rows where " +
+             std::string(left) + " " + std::string(comparison_sign(keyword)) + " " +
+             std::string(right) + ", that is " + std::string(right) + " " +
+             std::string(comparison_sign(mirrored_keyword(keyword))) + " " + std::string(left) +
+             "; write " + std::string(mirrored_keyword(keyword)) + "(" + std::string(right) + ", " +
+             std::string(left) + ") if that is meant"});
   }
   for (std::string_view operand : {left, right}) {
     if (operand.empty() || names_attribute(source, operand) || is_whole_number(operand)) continue;
+    // A decimal met by an int is number_form_warnings' (silent_traps.h).
+    const int other =
+        position_of(source.getattrnames(), operand.data() == left.data() ? right : left);
+    if (is_decimal_number(operand) && other >= 0 && source.isint(other)) continue;
     int_digits digits;
     warnings.push_back(
         {warning_kind::text_as_number, operand,
@@ -190,8 +181,7 @@ std::vector<query_warning> comparison_warnings(std::string_view keyword, const t
 std::vector<query_warning> comparison_result_warnings(std::string_view keyword, const table& source,
                                                       std::string_view left, std::string_view right,
                                                       int kept) {
-  const bool matched_none = keyword == "EQ" ? kept == 0 : kept == source.getnumofrows();
-  if ((keyword != "EQ" && keyword != "NEQ") || !matched_none) return {};
+  if (!matched_no_value(keyword, source.getnumofrows(), kept)) return {};
   for (const auto& [operand, other] : {std::pair(left, right), std::pair(right, left)}) {
     const int column = position_of(source.getattrnames(), other);
     if (column < 0 || source.isint(column) || operand.empty() || names_attribute(source, operand)) {

@@ -8,18 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
+#include "query_warning.h"
 
 namespace relalg {
 
 class table;
-
-// A warning about a call, placed at the text `at` (a part of the query).
-struct query_warning {
-  warning_kind kind;
-  std::string_view at;
-  std::string message;
-};
 
 // The warnings about the comparison `keyword`(left, right) over `source`.
 std::vector<query_warning> comparison_warnings(std::string_view keyword, const table& source,

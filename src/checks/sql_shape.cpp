@@ -136,12 +136,6 @@ std::string foreign_function_hint(std::string_view name, std::string_view first,
   }
   const std::string a = first.empty() ? "R" : std::string(first);
   const std::string b = second.empty() ? "S" : std::string(second);
-  if (key.ends_with("join")) {
-    return "; there is no join: write a select over a product, as in select(product(" + a + ", " +
-           b +
-           "), EQ(x, y)) with x and y the attributes to match, then project (rename one "
-           "table's attributes apart first when both have an attribute of the same name)";
-  }
   if (key == "intersect" || key == "intersection") {
     return "; there is no intersect: write minus(" + a + ", minus(" + a + ", " + b +
            ")), the rows of " + a + " that " + b + " also holds";

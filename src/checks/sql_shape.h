@@ -1,6 +1,6 @@
 // SQL and other query languages as a learner writes them out of habit, turned into the calls that
 // most likely say the same: comparisons such as "dno = 5", whole statements such as "SELECT name
-// FROM Students", and function names such as join, intersect and NE.
+// FROM Students", and function names such as intersect and NE.
 #pragma once
 
 #include <string>
@@ -25,7 +25,8 @@ bool is_sql_statement(std::string_view text);
 std::string sql_as_calls(std::string_view statement);
 
 // What a function name of another language, called with the parameters `first` and `second`,
-// is written as here, as "; ..." ("join" gives a select over a product); "" for other names.
+// is written as here, as "; ..." ("intersect" gives minus twice); "" for other names. (A join is
+// lecture_notation.h's.)
 std::string foreign_function_hint(std::string_view name, std::string_view first,
                                   std::string_view second);
 

@@ -12,6 +12,7 @@
 #include "operand_faults.h"
 #include "param_cursor.h"
 #include "query_checks.h"
+#include "silent_traps.h"
 #include "sql_shape.h"
 #include "suggestion.h"
 
@@ -159,7 +160,8 @@ void evaluator::unknown_function(call c) const {
 std::string evaluator::notation_hint(call c) const {
   const std::string_view first = plain_param(c, 0);
   const std::string_view second = plain_param(c, 1);
-  std::string hint = foreign_function_hint(c.name, first, second);
+  std::string hint = join_call_hint(c.name, first, second, lookup());
+  if (hint.empty()) hint = foreign_function_hint(c.name, first, second);
   if (hint.empty()) hint = division_call_hint(c.name, first, second, lookup());
   const std::string_view text = call_text(c);
   const std::string_view inside = inside_of(c);
@@ -325,16 +327,40 @@ nested_call<result_reference> evaluator::combine(call c, set_operation operation
 
 result_reference evaluator::combined(call c, set_operation operation, const table* first,
                                      const table* second) {
+  const product_sides operands{*first, *second, getparam(c.args, 0), getparam(c.args, 1)};
+  const bool is_product = operation == &Database::product;
+  std::optional<query_warning> reordered;
+  if (!is_product) reordered = reordered_names_warning(c.name, c.name, operands);
+  if (reordered) warn(std::move(*reordered));
   for (query_warning& found : operand_warnings(c.name, c.name, *first, *second)) {
-    warn(std::move(found));
+    if (!reordered) warn(std::move(found));
   }
-  if (first == second && operation != &Database::product) {
-    warn(same_operand_warning(c.name, c.name, label_of(getparam(c.args, 0))));
+  // minus(X, X) written so is an empty table with X's attributes, made on purpose.
+  const bool written_alike = operands.first_text == operands.second_text;
+  if (first == second && !is_product && !(operation == &Database::minus && written_alike)) {
+    warn(same_operand_warning(c.name, c.name, label_of(operands.first_text)));
   }
   std::optional<operand_fault> fault = set_operation_fault(operation, *first, *second);
   if (fault) fault->message += operand_labels(c);
-  return at_call(c, {first, second}, std::move(fault),
-                 [&] { return (tables.*operation)(first, second); });
+  const result_reference result = at_call(c, {first, second}, std::move(fault),
+                                          [&] { return (tables.*operation)(first, second); });
+  const table& made = *tables.gettable(result.index);
+  if (is_product) last_product = {&made, first, second, operands.first_text, operands.second_text};
+  if (operation == &Database::minus && !written_alike && result_stays_empty()) {
+    std::optional<query_warning> swapped = empty_minus_warning(c.name, operands, made);
+    if (swapped) warn(std::move(*swapped));
+  }
+  return result;
+}
+
+// True when every call around the one being evaluated keeps its table empty when it is: the
+// query's result is empty then too.
+bool evaluator::result_stays_empty() const {
+  static constexpr std::string_view k_keep_empty[] = {"project", "rename", "select", "product"};
+  for (size_t i = 0; i + 1 < open_calls.size(); ++i) {
+    if (!is_one_of(open_calls[i].name, k_keep_empty)) return false;
+  }
+  return true;
 }
 
 // project(A, a1, a2, ...): the names are read before A is evaluated.
@@ -379,11 +405,10 @@ nested_call<result_reference> evaluator::rename_arm(call c) {
 }
 
 void evaluator::rename_without_list(std::string_view target) const {
-  throw query_error(
-      {"Syntax error :D: rename needs a new name with attribute names, as in "
-       "T(x, y), not \"" +
-           std::string(target) + "\"",
-       1, column_of(target)});
+  throw query_error({std::string(k_syntax_error_lead) +
+                         "rename needs a new name with attribute names, as in T(x, y), not \"" +
+                         std::string(target) + "\"",
+                     1, column_of(target)});
 }
 
 // The attribute names of rename's new header `target`, whose "(" is at `open`, with the warnings
@@ -426,7 +451,21 @@ nested_call<result_reference> evaluator::select_arm(call c) {
     co_await condition_param(c, source, 1);
     co_return result_reference{tables.gettableindex(""), {}};
   }
+  const join_watch outer = watch;
+  const bool over_product = last_product && last_product->result == source;
+  if (over_product) watch = {source, last_product->first->getnumofcols(), false};
+  const product_record product = over_product ? *last_product : product_record{};
+  const size_t warned_before = warnings_given;
   const result_reference kept = co_await evaluate_condition(source, condition);
+  // A condition with a warning of its own is judged by that warning first.
+  if (over_product && !watch.related && warnings_given == warned_before &&
+      condition.find('(') != k_npos) {
+    std::optional<query_warning> forgotten = forgotten_join_warning(
+        c.name, {*product.first, *product.second, product.first_text, product.second_text},
+        condition);
+    if (forgotten) warn(std::move(*forgotten));
+  }
+  watch = outer;
   if (kept.index >= 0) registered(kept.index, c);
   co_return kept;
 }
@@ -445,18 +484,31 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
           std::string(c.name) + " compares two operands: its " + ordinal(k) +
               " is empty or missing, so it stands for the empty text"});
   }
+  if (watch.source == source && relates_sides(*source, watch.first_width, left, right)) {
+    watch.related = true;
+  }
+  std::vector<query_warning> number_forms;
+  if (!merged) number_forms = number_form_warnings(c.name, *source, left, right);
   for (query_warning& found : comparison_warnings(c.name, *source, left, right)) {
     if (found.kind == warning_kind::constant_condition) {
       found.message += header_hint(*source, left);
     }
-    if (!merged) warn(std::move(found));
+    // A number written otherwise has its own warning in place of "neither ... nor a number".
+    const bool said =
+        std::any_of(number_forms.begin(), number_forms.end(),
+                    [&](const query_warning& form) { return form.at.data() == found.at.data(); });
+    if (!merged && !said) warn(std::move(found));
   }
+  for (query_warning& found : number_forms) warn(std::move(found));
   const result_reference rows_kept =
       at_call(c, {source}, {}, [&] { return (tables.*kept)(source, left, right); });
   const int rows = tables.gettable(rows_kept.index)->getnumofrows();
   for (query_warning& found : comparison_result_warnings(c.name, *source, left, right, rows)) {
     warn(std::move(found));
   }
+  std::optional<query_warning> stored_otherwise =
+      number_text_warning(c.name, *source, left, right, rows);
+  if (stored_otherwise) warn(std::move(*stored_otherwise));
   co_return rows_kept;
 }
 
@@ -756,7 +808,7 @@ void evaluator::fail_unclosed(call c) const { throw query_error(unclosed(c)); }
 diagnostic evaluator::unclosed(call c) const {
   const std::string_view innermost = parens.innermost_unclosed_call();
   const int end = character_column(expression, static_cast<int>(expression.size()) + 1);
-  std::string message = "Syntax error :D: the call \"" + std::string(c.name) +
+  std::string message = std::string(k_syntax_error_lead) + "the call \"" + std::string(c.name) +
                         "(\" has no closing \")\"; the query ends at column " +
                         std::to_string(end) + " with " + count_of(parens.unclosed_count(), "call") +
                         " still open";
@@ -805,6 +857,7 @@ void evaluator::check_unread_after(param_cursor& params, std::string_view why) {
 }
 
 void evaluator::warn(query_warning found) {
+  ++warnings_given;
   log.warn(found.kind, 1, column_of(found.at), [&] { return std::move(found.message); });
 }
 

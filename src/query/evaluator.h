@@ -187,6 +187,7 @@ class evaluator {
   void check_unread(call c, int used);
   void check_unread_after(param_cursor& params, std::string_view why);
   void warn(query_warning found);
+  bool result_stays_empty() const;
   int column_of(std::string_view text) const { return parens.column_of(text); }
 
   template <class>
@@ -201,6 +202,24 @@ class evaluator {
   const input_notes& notes;
   int depth = 0;
   std::vector<call> open_calls;  // the calls being evaluated, outermost first
+  // The table of the last product and its operands, for a select over it.
+  struct product_record {
+    const table* result = nullptr;
+    const table* first = nullptr;
+    const table* second = nullptr;
+    std::string_view first_text;
+    std::string_view second_text;
+  };
+  std::optional<product_record> last_product;
+  // The select over a product whose condition is being evaluated, and whether a comparison of
+  // it relates an attribute of the product's first table to one of its second.
+  struct join_watch {
+    const table* source = nullptr;
+    int first_width = 0;
+    bool related = false;
+  };
+  join_watch watch;
+  size_t warnings_given = 0;
   table_labels labels;
   frame_stack frames;
 };

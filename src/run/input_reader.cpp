@@ -144,6 +144,7 @@ void input_reader::add_batch(row_batch& rows) {
   if (rows.lines.empty()) return;
   const table& filled = *tables.gettable(tables.getnumoftables() - 1);
   check_marked_values(rows, filled);
+  check_empty_values(rows, filled);
   std::vector<line_fault> faults;
   try {
     if (!table_is_full) faults = tables.addlines(rows.lines);
@@ -212,6 +213,38 @@ void input_reader::check_marked_values(const row_batch& rows, const table& t) {
       log.warn(*kind, rows.first_line + static_cast<int>(position), 0,
                [&] { return value_mark_message(t, column, values[column]); });
     }
+  }
+}
+
+// The data lines of a batch for `t` that hold an empty char value: those that start or end with
+// a comma, or hold two commas with only spaces between them, found with a scan of the batch's
+// bytes per pattern, then checked value by value.
+void input_reader::check_empty_values(const row_batch& rows, const table& t) {
+  const std::vector<std::string_view>& lines = rows.lines;
+  std::vector<bool> marked(lines.size());
+  for (size_t position = 0; position < lines.size(); ++position) {
+    const std::string_view line = trim_spaces(lines[position]);
+    marked[position] = !line.empty() && (line.front() == ',' || line.back() == ',');
+  }
+  const char* const end = lines.back().data() + lines.back().size();
+  for (const std::string_view pattern : {std::string_view(",,"), std::string_view(", ,")}) {
+    size_t line = 0;  // the lines are consecutive in the input: the finds come in their order
+    for (const char* at = lines.front().data();
+         const void* found =
+             memmem(at, static_cast<size_t>(end - at), pattern.data(), pattern.size());) {
+      while (line + 1 < lines.size() && lines[line + 1].data() <= found) ++line;
+      marked[line] = true;
+      at = static_cast<const char*>(found) + 1;
+    }
+  }
+  std::vector<std::string_view> values;
+  for (size_t position = 0; position < lines.size(); ++position) {
+    if (!marked[position]) continue;
+    split_values(lines[position], values);
+    const int column = empty_value_column(t, values);
+    if (column < 0) continue;
+    log.warn(warning_kind::empty_value, rows.first_line + static_cast<int>(position), 0,
+             [&] { return empty_value_message(t, column); });
   }
 }
 

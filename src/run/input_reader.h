@@ -46,6 +46,7 @@ class input_reader {
   block start_table(std::string_view header, std::string_view rest, int number, int blank_in_table);
   void add_batch(row_batch& rows);
   void check_marked_values(const row_batch& rows, const table& t);
+  void check_empty_values(const row_batch& rows, const table& t);
   void check_query_place(std::string_view input);
   void check_query_line(std::string_view query);
   void check_header_line(std::string_view header, const header_reading& reading, int number);

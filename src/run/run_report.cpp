@@ -8,7 +8,7 @@ namespace relalg {
 void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
                        std::string_view query) {
   for (const diagnostic& fault : log.all()) {
-    err << terminal_safe(format_diagnostic(fault, file, query)) << '\n';
+    err << terminal_safe(terminal_diagnostic(fault, file, query)) << '\n';
     if (fault.line == 1 && fault.column > 0) err << query_context(query, fault.column);
   }
   for (const diagnostic& summary : log.summaries()) {

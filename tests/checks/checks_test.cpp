@@ -67,7 +67,9 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
       {"R(a char(-1))",
        {"attribute \"a char(-1)\" has a negative width: every value is kept whole"}},
       {"R(a char(007))", {}},
-      {"R(a char(+7))", {"attribute \"a char(+7)\" has width 7: longer values are cut to it"}},
+      // A width written otherwise, or spaces, where the attribute is read as meant: no word.
+      {"R(a char(+7))", {}},
+      {"R(a char (4))", {}},
       {"R(a b c)",
        {"attribute declaration \"a b c\" names no type (the types are int and char(N)): write "
         "\"a int\" or \"a char(20)\"; as written, it declares \"a\", a char attribute of width 0 "
@@ -82,9 +84,6 @@ TEST(InputChecks, HeaderLinesReadOtherwiseThanWrittenAreNamed) {
        {"attribute declaration \"char(8) a\" puts the type before the name: write \"a char(8)\"; "
         "as written, it declares \"char(8)\", a char attribute of width 0 that stores every "
         "value as \"\""}},
-      {"R(a char (4))",
-       {"attribute declaration \"a char (4)\" is read as \"a char(4)\", which has width 4: longer "
-        "values are cut to it"}},
       // Blanks after the final ")" are harmless only when the line reads the same without them.
       {"R(a int) ", {}},
       {"R(a int, b char(5)) \t ",

@@ -13,7 +13,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import model  # noqa: E402
-from terminal import terminal_safe  # noqa: E402
+from terminal import terminal_line  # noqa: E402
 
 TABLE_NAMES = ['R', 'S', 'T', 'R', '', '007', '1', 'Syntax error :D', 'R ', 'U']
 ATTRIBUTES = ['a', 'b', 'c', 'a', 'd']
@@ -175,14 +175,15 @@ def check(relalg, data, folder):
     # Warnings are this program's own: the model has none, and they never change the output.
     reported = [l for l in done.stderr.split(b'\n')
                 if l.startswith(b'relalg: ') and not WARNING.match(l)]
-    # Standard error shows the input's controls escaped; the output file keeps them.
-    shown = [terminal_safe(line) for line in diagnostics]
+    # Standard error shows the input's controls escaped and the explanation first; the output file
+    # keeps them as the model writes them.
+    shown = [terminal_line(line) for line in diagnostics]
     # A message may go on with a hint ("; did you mean ...") that the model does not give.
     for model_line, line in zip(diagnostics, list(reported)):
-        if line.startswith(terminal_safe(model_line) + b'; '):
+        if line.startswith(terminal_line(model_line) + b'; '):
             at = output.find(model_line + b'; ')
             output = output[:at] + model_line + output[output.find(b'\r\n', at):]
-            reported[reported.index(line)] = terminal_safe(model_line)
+            reported[reported.index(line)] = terminal_line(model_line)
     problems = []
     if output != expected:
         problems.append('output differs:\n  model:  %r\n  relalg: %r' % (expected[-400:], output[-400:]))

@@ -2,6 +2,10 @@
 UTF-8 escaped, as terminal_safe (src/base/display_text.h) does, for comparing what the programs
 print with what the model says."""
 
+import re
+
+SYNTAX_ERROR_LEAD = re.compile(rb'^(relalg: [^ ]*: )Syntax error :D: ')
+
 BIDIRECTIONAL = {0x061C, 0x200E, 0x200F} | set(range(0x202A, 0x202F)) | set(range(0x2066, 0x206A))
 
 
@@ -21,6 +25,12 @@ def terminal_safe(data):
         else:
             shown.append(c)
     return ''.join(shown).encode('utf-8', 'surrogatepass')
+
+
+def terminal_line(line):
+    """A diagnostic line of the output file (bytes) as standard error shows it: escaped, and
+    without the words "Syntax error :D: " before the explanation, which the output file keeps."""
+    return terminal_safe(SYNTAX_ERROR_LEAD.sub(rb'\1', line, count=1))
 
 
 def has_unsafe(data):

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "run_fixtures.h"
+#include "run_report.h"
 
 using namespace relalg;
 
@@ -245,6 +246,45 @@ TEST(Errors, TheContextLineCountsCharactersAndShowsTabsAsSpaces) {
   EXPECT_EQ(query_context(long_query, 101), "..." + std::string(70, 'a') + "X" +
                                                 std::string(69, 'b') + "...\n" +
                                                 std::string(73, ' ') + "^\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The output file keeps "Syntax error :D" where the result would stand; standard error leads
+// with the explanation, and every other message reads there as in the output file.
+TEST(Errors, StandardErrorLeadsWithTheExplanationOfASyntaxError) {
+  const struct {
+    std::string query;
+    std::string output_line;  // after "relalg: in.txt:1:"
+    std::string terminal_line;
+  } cases[] = {
+      {"union(Employee, Dept",
+       "1: Syntax error :D: the call \"union(\" has no closing \")\"; the query ends at column 21 "
+       "with 1 call still open",
+       "1: the call \"union(\" has no closing \")\"; the query ends at column 21 with 1 call still "
+       "open"},
+      {"rename(Dept, D)",
+       "14: Syntax error :D: rename needs a new name with attribute names, as in T(x, y), not "
+       "\"D\"",
+       "14: rename needs a new name with attribute names, as in T(x, y), not \"D\""},
+      {"project(Dept, dnam)",
+       "15: project: no attribute \"dnam\" in (dnumber int, dname char(20)); did you mean "
+       "\"dname\"?",
+       "15: project: no attribute \"dnam\" in (dnumber int, dname char(20)); did you mean "
+       "\"dname\"?"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    const Parser parser(c.query + k_tables, out, "in.txt");
+    EXPECT_NE(out.str().find("relalg: in.txt:1:" + c.output_line + "\r\n"), std::string::npos)
+        << c.query;
+    std::ostringstream err;
+    print_diagnostics(err, parser.getdiagnostics(), "in.txt", parser.getexpression());
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "relalg: in.txt:1:" + c.terminal_line)
+        << c.query;
+  }
 }
 
 }  // namespace

@@ -191,17 +191,14 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "1:18: Unknown expression: LE; did you mean \"LTE\"?", 1},
       {university("select(Students, GE(year, 2))"),
        "1:18: Unknown expression: GE; did you mean \"GTE\"?", 1},
-      {university("join(Students, Enrolled)"),
-       "1:1: Unknown function: join; there is no join: write a select over a product, as in "
-       "select(product(Students, Enrolled), EQ(x, y)) with x and y the attributes to match, then "
-       "project (rename one table's attributes apart first when both have an attribute of the "
-       "same name)",
+      {university("join(select(Students, EQ(year, 1)), Enrolled)"),
+       "1:1: Unknown function: join; there is no join: write select(product(select(Students, "
+       "EQ(year, 1)), Enrolled), EQ(x, y)), with x and y the attributes to match",
        1},
       {university("natural join(Students, Enrolled)"),
-       "1:1: Unknown function: natural join; there is no join: write a select over a product, as "
-       "in select(product(Students, Enrolled), EQ(x, y)) with x and y the attributes to match, "
-       "then project (rename one table's attributes apart first when both have an attribute of "
-       "the same name)",
+       "1:1: Unknown function: natural join; there is no join: write "
+       "project(select(product(Students, rename(Enrolled, E(sid2, cid, grade))), EQ(sid, sid2)), "
+       "sid, name, major, year, cid, grade)",
        1},
       {university("intersect(project(Students, sid), project(Enrolled, sid))"),
        "1:1: Unknown function: intersect; there is no intersect: write minus(project(Students, "
@@ -311,7 +308,33 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
         "select(Courses, EQ(title, Databases))", "project(0, name)",
         "minus(project(Students, sid), project(Enrolled, sid))",
         "union(select(Students, EQ(major, CS)), select(Students, EQ(year, 3)))",
-        "minus(project(Students, sid), project(2, sid))"}},
+        "minus(project(Students, sid), project(2, sid))",
+        // Shapes near a product whose condition forgot the join: the join with its condition,
+        // a product with a one-row table, a self-product relating its two copies, tables with no
+        // attributes of one kind.
+        "select(product(Students, rename(Enrolled, E(esid, cid, grade))), AND(EQ(sid, esid), "
+        "EQ(cid, DB1)))",
+        "select(product(Students, select(Courses, EQ(cid, DB1))), EQ(major, CS))",
+        "select(product(Students, rename(Students, S(sid2, name2, major2, year2))), GT(year2, "
+        "year))",
+        "select(product(project(Students, name), project(Courses, title)), EQ(name, Anna))",
+        "select(product(Students, rename(Enrolled, E(esid, cid, grade))), OR(EQ(sid, esid), "
+        "EQ(cid, AI1)))",
+        // Near union or minus of names in another order: the same order, other names.
+        "union(project(Students, sid, year), project(Enrolled, sid, grade))",
+        "minus(project(Students, major, name), project(select(Students, EQ(year, 1)), major, "
+        "name))",
+        "union(project(Students, name, sid), rename(project(Enrolled, cid, sid), T(name, sid)))",
+        // Near a minus empty with its operands swapped: minus(X, X) on purpose, equal tables, an
+        // empty first table, and the division, whose inner minus is empty on these rows.
+        "minus(Students, Students)", "minus(project(Enrolled, sid), project(Students, sid))",
+        "minus(select(Students, EQ(major, Art)), Students)",
+        "minus(project(Enrolled, sid), project(minus(product(project(Enrolled, sid), "
+        "project(select(Courses, EQ(cid, DB1)), cid)), project(Enrolled, sid, cid)), sid))",
+        // Near numbers written otherwise: whole numbers, decimals that read as meant, "-".
+        "select(Enrolled, LT(grade, 5))", "select(Enrolled, GT(grade, 4.5))",
+        "select(Students, LTE(year, 2.5))", "select(Students, GT(year, -1))",
+        "select(Students, NEQ(year, -2))", "select(Students, GTE(year, -1))"}},
       {k_company,
        {"Employees", "select(Employees, EQ(dno, 5))", "select(Employees, LT(salary, 30000))",
         "select(Employees, NEQ(ename, Smith))",
@@ -351,6 +374,14 @@ TEST(Mistakes, CorrectCourseInputsStaySilent) {
       "E\n\nE(name char(10), note char(20))\nAnna, a;b;c\n",
       "E\n\nE(name char(10), n int)\nAnna, 1000\n",
       "E\n\nE(name char(30))\nAnna Maria Kovacs\n",
+      // Char values that are numbers, compared as they are stored.
+      "select(R, EQ(room, 042))\n\nR(room char(4))\n042\n101\n",
+      "select(R, NEQ(room, 7.50))\n\nR(room char(4))\n7.50\n8\n",
+      "select(R, EQ(room, 101))\n\nR(room char(4))\n042\n101\n",
+      // Rows near an empty value: a value of one space's width, a 0, commas inside no value.
+      "E\n\nE(name char(10), city char(10))\nAnna, 0\nBela, -\n",
+      "E\n\nE(name char(10), n int)\nAnna, 0\n",
+      "E\n\nE(name char(10), city char(10))\nAnna , Pecs\n",
   };
   for (const char* input : inputs) {
     EXPECT_EQ(diagnostics_of(input), std::vector<std::string>{}) << input;

@@ -1,6 +1,7 @@
-// Queries written in the lectures' notation or the wrong way round, and indices read before the
-// calls that register their tables: the first message names the call that was meant, and the
-// input with that call written in runs without a message.
+// Queries written in the lectures' notation (or its words called as functions, as join) or the
+// wrong way round, and indices read before the calls that register their tables: the first
+// message names the call that was meant, and the input with that call written in runs without a
+// message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,27 @@ TEST(Rewrites, LectureNotationNamesTheCallWithItsOperands) {
        1,
        "project(project(select(product(Students, rename(Enrolled, E(sid2, cid, grade))), EQ(sid, "
        "sid2)), sid, name, major, year, cid, grade), name, grade)"},
+      {"join(Students, Enrolled)",
+       "1:1: Unknown function: join; there is no join: write project(select(product(Students, "
+       "rename(Enrolled, E(sid2, cid, grade))), EQ(sid, sid2)), sid, name, major, year, cid, "
+       "grade)",
+       1,
+       "project(select(product(Students, rename(Enrolled, E(sid2, cid, grade))), EQ(sid, sid2)), "
+       "sid, name, major, year, cid, grade)"},
+      {"natural_join(Courses, Enrolled)",
+       "1:1: Unknown function: natural_join; there is no join: write "
+       "project(select(product(Courses, rename(Enrolled, E(sid, cid2, grade))), EQ(cid, cid2)), "
+       "cid, title, credits, sid, grade)",
+       1,
+       "project(select(product(Courses, rename(Enrolled, E(sid, cid2, grade))), EQ(cid, cid2)), "
+       "cid, title, credits, sid, grade)"},
+      {"project(NaturalJoin(Enrolled, project(Courses, cid, title)), title)",
+       "1:9: Unknown function: NaturalJoin; there is no join: write "
+       "project(select(product(Enrolled, rename(project(Courses, cid, title), P(cid2, title))), "
+       "EQ(cid, cid2)), sid, cid, grade, title)",
+       1,
+       "project(project(select(product(Enrolled, rename(project(Courses, cid, title), P(cid2, "
+       "title))), EQ(cid, cid2)), sid, cid, grade, title), title)"},
       {"Students ∪ Alumni",
        "1:1: no table named \"Students ∪ Alumni\"; \"∪\" is the call union here: write "
        "union(Students, Alumni)",
