@@ -132,8 +132,9 @@ query_result loaded_tables::evaluate(std::string_view query, run_observer* obser
 }
 
 void loaded_tables::print_diagnostics(std::ostream& err, const diagnostic_log& diagnostics,
-                                      std::string_view file, std::string_view query) {
-  relalg::print_diagnostics(err, diagnostics, file, query);
+                                      std::string_view file, std::string_view query,
+                                      std::string_view program) {
+  relalg::print_diagnostics(err, diagnostics, file, query, program);
 }
 
 }  // namespace relalg

@@ -95,9 +95,11 @@ class loaded_tables {
   // derives get the indices after the input tables, and are gone once the result is taken, also
   // when `observer` ends the evaluation by throwing.
   query_result evaluate(std::string_view query, run_observer* observer = nullptr);
-  // Prints `diagnostics` of a query as relalg prints them, naming the file `file`.
+  // Prints `diagnostics` of a query as relalg prints them, naming the file `file`, each line
+  // after `program`'s name.
   static void print_diagnostics(std::ostream& err, const diagnostic_log& diagnostics,
-                                std::string_view file, std::string_view query);
+                                std::string_view file, std::string_view query,
+                                std::string_view program = "relalg");
 
  private:
   std::string text;

@@ -128,8 +128,9 @@ int character_column(std::string_view query, int byte_column) {
 }
 
 std::string format_diagnostic(const diagnostic& fault, std::string_view file,
-                              std::string_view query) {
-  std::string text = "relalg: ";
+                              std::string_view query, std::string_view program) {
+  std::string text(program);
+  text += ": ";
   text += file;
   if (fault.line > 0) {
     text += ':';
@@ -145,13 +146,13 @@ std::string format_diagnostic(const diagnostic& fault, std::string_view file,
 }
 
 std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
-                                std::string_view query) {
+                                std::string_view query, std::string_view program) {
   if (!std::string_view(fault.message).starts_with(k_syntax_error_lead)) {
-    return format_diagnostic(fault, file, query);
+    return format_diagnostic(fault, file, query, program);
   }
   diagnostic shown = fault;
   shown.message.erase(0, k_syntax_error_lead.size());
-  return format_diagnostic(shown, file, query);
+  return format_diagnostic(shown, file, query, program);
 }
 
 std::string query_context(std::string_view query, int byte_column) {

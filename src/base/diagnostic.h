@@ -110,16 +110,17 @@ class diagnostic_log {
 // the program's description fixes them; standard error leads with the explanation instead.
 inline constexpr std::string_view k_syntax_error_lead = "Syntax error :D: ";
 
-// The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message", with
-// "warning: " before the message of a warning. Diagnostics keep the byte column of a fault in
-// the query line `query`; the line shows the column in characters, as editors count them.
+// The diagnostic as one line without line end: "relalg: FILE:LINE:COLUMN: message" (or another
+// `program`'s name first), with "warning: " before the message of a warning. Diagnostics keep
+// the byte column of a fault in the query line `query`; the line shows the column in
+// characters, as editors count them.
 std::string format_diagnostic(const diagnostic& fault, std::string_view file,
-                              std::string_view query);
+                              std::string_view query, std::string_view program = "relalg");
 
 // The diagnostic as a person at a terminal reads it: format_diagnostic() without the words of
 // k_syntax_error_lead, so that the explanation comes first.
 std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
-                                std::string_view query);
+                                std::string_view query, std::string_view program = "relalg");
 
 // The 1-based character column of the 1-based byte column `byte_column` of `query`.
 int character_column(std::string_view query, int byte_column);

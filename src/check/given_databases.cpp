@@ -10,17 +10,20 @@ namespace relalg {
 namespace {
 
 constexpr char k_program[] = "relalg-check: ";
+constexpr char k_program_name[] = "relalg-check";
 
 // Prints the diagnostics of `log` about the lines of `file`, read from line `line_offset` + 1 on.
 void print_line_diagnostics(const diagnostic_log& log, const std::string& file,
                             std::string_view query, int line_offset, std::ostream& err) {
-  if (line_offset == 0) return loaded_tables::print_diagnostics(err, log, file, query);
+  if (line_offset == 0) {
+    return loaded_tables::print_diagnostics(err, log, file, query, k_program_name);
+  }
   for (diagnostic fault : log.all()) {
     fault.line -= line_offset;
-    err << terminal_safe(format_diagnostic(fault, file, query)) << '\n';
+    err << terminal_safe(terminal_diagnostic(fault, file, query, k_program_name)) << '\n';
   }
   for (const diagnostic& summary : log.summaries()) {
-    err << terminal_safe(format_diagnostic(summary, file, query)) << '\n';
+    err << terminal_safe(format_diagnostic(summary, file, query, k_program_name)) << '\n';
   }
 }
 
@@ -88,7 +91,8 @@ std::optional<std::vector<given_database>> with_reference(
     given.push_back(reference_over(db, reference));
     const query_result& result = given.back().reference_result;
     if (!result.ok) {
-      loaded_tables::print_diagnostics(err, result.diagnostics, reference_file, reference);
+      loaded_tables::print_diagnostics(err, result.diagnostics, reference_file, reference,
+                                       k_program_name);
       err << k_program << terminal_safe(reference_file) << ": the reference query fails on "
           << terminal_safe(db.rows.source) << '\n';
       return std::nullopt;

@@ -11,6 +11,6 @@ namespace relalg {
 // Writes every diagnostic of `log` in the order found, each fault in the query followed by the
 // query line and its caret, then the counts of the warnings not shown.
 void print_diagnostics(std::ostream& err, const diagnostic_log& log, std::string_view file,
-                       std::string_view query);
+                       std::string_view query, std::string_view program = "relalg");
 
 }  // namespace relalg
