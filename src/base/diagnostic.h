@@ -117,8 +117,8 @@ inline constexpr std::string_view k_syntax_error_lead = "Syntax error :D: ";
 std::string format_diagnostic(const diagnostic& fault, std::string_view file,
                               std::string_view query, std::string_view program = "relalg");
 
-// The diagnostic as a person at a terminal reads it: format_diagnostic() without the words of
-// k_syntax_error_lead, so that the explanation comes first.
+// The diagnostic as a person reads it, on a terminal or a page: format_diagnostic() without the
+// words of k_syntax_error_lead, so that the explanation comes first.
 std::string terminal_diagnostic(const diagnostic& fault, std::string_view file,
                                 std::string_view query, std::string_view program = "relalg");
 

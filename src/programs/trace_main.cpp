@@ -149,7 +149,7 @@ void print_query_diagnostics(const traced_file& compared) {
   const std::string_view query = compared.run.query();
   for (const diagnostic& fault : compared.run.diagnostics().all()) {
     if (fault.line != 1) continue;
-    std::cerr << terminal_safe(format_diagnostic(fault, compared.name, query)) << '\n';
+    std::cerr << terminal_safe(terminal_diagnostic(fault, compared.name, query)) << '\n';
     if (fault.column > 0) std::cerr << query_context(query, fault.column);
   }
 }

@@ -96,7 +96,7 @@ std::string fault_html(const traced_run& run, bool query_only) {
   std::string html = "<pre class=\"fault\" dir=\"ltr\">";
   for (size_t i = 0; i < errors.size() && i < k_shown; ++i) {
     const diagnostic& fault = *errors[i];
-    html += html_escaped(format_diagnostic(fault, run.input_name, run.query)) + "\n";
+    html += html_escaped(terminal_diagnostic(fault, run.input_name, run.query)) + "\n";
     if (fault.line == 1 && fault.column > 0) {
       // Line by line: the line ends are the layout's, not characters to show.
       const std::string context = query_context(run.query, fault.column);
@@ -207,7 +207,8 @@ class run_sections {
     out << "<h2 id=\"" << messages_id << "\">Messages</h2>\n<ul>\n";
     for (const diagnostic* fault : shown) {
       out << "<li class=\"" << (fault->is_warning ? "warning" : "error") << "\"><code>"
-          << html_escaped(format_diagnostic(*fault, run.input_name, run.query)) << "</code></li>\n";
+          << html_escaped(terminal_diagnostic(*fault, run.input_name, run.query))
+          << "</code></li>\n";
     }
     out << "</ul>\n";
   }
