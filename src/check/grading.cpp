@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "choice_shapes.h"
 #include "query_constants.h"
@@ -87,11 +88,10 @@ std::string difference_reason(const found_difference& found) {
 constexpr int64_t k_least_work_bound = 1000000;
 
 // The bound on the work of both queries on a database other than those given: in proportion to
-// what they take on the first database given, and never below k_least_work_bound.
-int64_t bound_of_work(const given_database& first, const std::string& query) {
-  work_meter meter;
-  first.tables->evaluate(query, &meter);
-  return std::max(k_least_work_bound, 4 * (first.reference_work + meter.rows()));
+// what they take on the first database given (`answer_work` the answer's), and never below
+// k_least_work_bound.
+int64_t bound_of_work(const given_database& first, int64_t answer_work) {
+  return std::max(k_least_work_bound, 4 * (first.reference_work + answer_work));
 }
 
 // The answer `query` of `file`, before any verdict.
@@ -108,6 +108,18 @@ struct grading_context {
   const query_pair& pair;
   const grading_options& options;
   int64_t work_bound;  // in rows, on a database other than those given
+  // The answer's result on the first database given, when it is evaluated already: taken once.
+  std::optional<query_result>* first_answer = nullptr;
+
+  // The answer's result on `given`.
+  query_result answer_on(const given_database& given, const std::string& query) const {
+    if (first_answer != nullptr && first_answer->has_value() && &given == &databases.front()) {
+      query_result taken = std::move(**first_answer);
+      first_answer->reset();
+      return taken;
+    }
+    return given.tables->evaluate(query);
+  }
 
   // The largest part of a choice of rows of `db` that keeps the foreign keys.
   kept_part keep(const check_database& db) const {
@@ -177,7 +189,7 @@ graded_answer grade_rows(graded_answer graded, const grading_context& context) {
   std::string names_reason;
   for (const given_database& given : context.databases) {
     pair_outcome outcome{result_match::same, given.reference_result,
-                         given.tables->evaluate(graded.query)};
+                         context.answer_on(given, graded.query)};
     context.pair.arrange(outcome.answer);
     outcome.match = match_of(outcome.reference, outcome.answer);
     if (&given == &context.databases.front()) graded.diagnostics = outcome.answer.diagnostics;
@@ -295,14 +307,17 @@ graded_answer grade(const std::vector<given_database>& databases, const std::str
   try {
     graded_answer graded = unjudged(file, std::move(query));
     query_pair pair(reference, graded.query);
-    const int64_t work_bound = bound_of_work(databases.front(), graded.query);
+    work_meter meter;
+    std::optional<query_result> first_answer =
+        databases.front().tables->evaluate(graded.query, &meter);
+    const int64_t work_bound = bound_of_work(databases.front(), meter.rows());
     pair.bound_work(work_bound);
     grading_options limited = options;
     using clock = std::chrono::steady_clock;
     limited.search.deadline = limited.shrink.deadline =
         clock::now() + std::chrono::duration_cast<clock::duration>(
                            std::chrono::duration<double>(std::min(options.seconds, 1e9)));
-    const grading_context context{databases, pair, limited, work_bound};
+    const grading_context context{databases, pair, limited, work_bound, &first_answer};
     graded = grade_rows(std::move(graded), context);
     try_other_order(graded, context);
     fail_on_warning(graded, options);
