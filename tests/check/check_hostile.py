@@ -142,9 +142,14 @@ def exhaustion_problems(check, folder):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--check', required=True)
-    check = os.path.abspath(parser.parse_args().check)
+    parser.add_argument('--no-memory-limit', action='store_true',
+                        help='leave out the part under ulimit -v (for a sanitizer build)')
+    options = parser.parse_args()
+    check = os.path.abspath(options.check)
     parts = [(lambda c, f, p=p: ['%r: %s' % (p, x) for x in escape_problems(c, p, f)])
-             for p in PAYLOADS] + [write_problems, reach_problems, exhaustion_problems]
+             for p in PAYLOADS] + [write_problems, reach_problems]
+    if not options.no_memory_limit:
+        parts.append(exhaustion_problems)
     failed = 0
     for part in parts:
         with tempfile.TemporaryDirectory() as folder:
