@@ -144,18 +144,19 @@ void mark_wrong(graded_answer& graded, const check_database& db, const grading_c
     return context.pair.differ(db, kept(keep, rows));
   };
   graded.kind = verdict::wrong;
-  if (!differ(db.all_rows())) {
-    // Every reported difference is one that the written counterexample shows.
-    graded.reason =
-        "the results differ on " + db.source +
-        ", but not on its rows written as an input file: no counterexample can be shown";
-    return;
-  }
   found_difference found;
   found.shrunk = shrink(db.row_count(), start_rows(db, differ, outcome), differ,
                         context.options.shrink, shapes_of(db, context.pair), keep);
   found.tables = db.only(found.shrunk.rows);
   found.outcome = context.pair.compare(found.tables);
+  if (found.outcome.match != result_match::differ) {
+    // Every step of shrinking keeps a difference of the written rows, but the rows it starts
+    // from are not written until now: a difference they do not show is said, not shown.
+    graded.reason =
+        "the results differ on " + db.source +
+        ", but not on its rows written as an input file: no counterexample can be shown";
+    return;
+  }
   graded.reason = difference_reason(found);
   graded.difference = std::move(found);
 }
