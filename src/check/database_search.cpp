@@ -15,6 +15,8 @@ search_outcome search_databases(const check_database& model, const query_pair& p
   for (compared_pair& compared : compared_pairs(pair.answer()))
     pairs.push_back(std::move(compared));
   database_generator generator(model, operands, pairs, constraints, limits.databases, limits.seed);
+  query_pair bounded = pair;
+  bounded.bound_work(limits.work_bound);
   search_outcome outcome;
   for (long number = 0; number <= limits.databases; ++number) {
     if (number > 0 && std::chrono::steady_clock::now() >= limits.deadline) {
@@ -23,7 +25,7 @@ search_outcome search_databases(const check_database& model, const query_pair& p
     }
     check_database db = generator.database(number);
     outcome.tried = number + 1;
-    switch (pair.compare(db).match) {
+    switch (bounded.compare(db).match) {
       case result_match::reference_fails:
         ++outcome.reference_failures;
         break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace relalg {
 struct search_limits {
   long databases = 2000;  // the databases tried after the empty one
   unsigned seed = 20;
+  // The bound on the work of both queries on one database, in rows (see work_meter); none when
+  // negative.
+  int64_t work_bound = -1;
   // No database is tried after this, so that an answer too slow to search stops: `cut`.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };

@@ -107,7 +107,6 @@ struct grading_context {
   const std::vector<given_database>& databases;
   const query_pair& pair;
   const grading_options& options;
-  int64_t work_bound;  // in rows, on a database other than those given
   // The answer's result on the first database given, when it is evaluated already: taken once.
   std::optional<query_result>* first_answer = nullptr;
 
@@ -241,7 +240,7 @@ graded_answer grade_rows(graded_answer graded, const grading_context& context) {
   if (searched.over_work_bound > 0) {
     graded.reason += " (" + std::to_string(searched.over_work_bound) +
                      " of them left out: the queries would make more than " +
-                     std::to_string(context.work_bound) + " rows on each)";
+                     std::to_string(context.options.search.work_bound) + " rows on each)";
   }
   return graded;
 }
@@ -255,11 +254,9 @@ void try_other_order(graded_answer& graded, const grading_context& context) {
   const pair_outcome& outcome = graded.difference->outcome;
   const std::optional<std::vector<int>> order = column_order(outcome.reference, outcome.answer);
   if (!order) return;
-  query_pair reordered(context.pair.reference(), context.pair.answer(), *order);
-  reordered.bound_work(context.work_bound);
-  graded_answer again =
-      grade_rows(unjudged(graded.file, graded.query),
-                 {context.databases, reordered, context.options, context.work_bound});
+  const query_pair reordered(context.pair.reference(), context.pair.answer(), *order);
+  graded_answer again = grade_rows(unjudged(graded.file, graded.query),
+                                   {context.databases, reordered, context.options});
   if (again.kind != verdict::right && again.kind != verdict::names) return;
   again.reason = "same rows with the attributes in another order: (" +
                  joined(graded.difference->outcome.answer.attribute_names) +
@@ -307,18 +304,17 @@ graded_answer grade(const std::vector<given_database>& databases, const std::str
                     std::string file, std::string query, const grading_options& options) {
   try {
     graded_answer graded = unjudged(file, std::move(query));
-    query_pair pair(reference, graded.query);
+    const query_pair pair(reference, graded.query);
     work_meter meter;
     std::optional<query_result> first_answer =
         databases.front().tables->evaluate(graded.query, &meter);
-    const int64_t work_bound = bound_of_work(databases.front(), meter.rows());
-    pair.bound_work(work_bound);
     grading_options limited = options;
+    limited.search.work_bound = bound_of_work(databases.front(), meter.rows());
     using clock = std::chrono::steady_clock;
     limited.search.deadline = limited.shrink.deadline =
         clock::now() + std::chrono::duration_cast<clock::duration>(
                            std::chrono::duration<double>(std::min(options.seconds, 1e9)));
-    const grading_context context{databases, pair, limited, work_bound, &first_answer};
+    const grading_context context{databases, pair, limited, &first_answer};
     graded = grade_rows(std::move(graded), context);
     try_other_order(graded, context);
     fail_on_warning(graded, options);

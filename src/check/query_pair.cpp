@@ -121,9 +121,10 @@ pair_outcome query_pair::compare(const check_database& db, const row_choice* cho
   loaded_tables tables(input_text(db, "", choice), db.source);
   pair_outcome outcome;
   work_meter meter(work_bound);
+  run_observer* const watch = work_bound >= 0 ? &meter : nullptr;
   try {
-    outcome.reference = tables.evaluate(reference_query, &meter);
-    outcome.answer = tables.evaluate(answer_query, &meter);
+    outcome.reference = tables.evaluate(reference_query, watch);
+    outcome.answer = tables.evaluate(answer_query, watch);
   } catch (const work_exceeded&) {
     outcome.match = result_match::too_much_work;
     return outcome;
