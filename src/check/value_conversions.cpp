@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "call_watch.h"
 #include "number.h"
 #include "table.h"
 
@@ -14,16 +15,12 @@ namespace {
 
 // Notes the char widths of the attributes that two operands of a set operation pair with an
 // attribute of another type.
-class conversion_watch : public run_observer {
+class conversion_watch : public call_watch {
  public:
   int32_t narrowest = INT32_MAX;
 
-  void input_table(int, const table&, int) override {}
-  void call_started(std::string_view name, std::string_view, int) override {
-    calls.emplace_back(name);
-  }
   void operator_starting(std::initializer_list<const table*> operands, std::string_view) override {
-    if (operands.size() != 2 || (!calls.empty() && calls.back() == "product")) return;
+    if (operands.size() != 2 || in_call("product")) return;
     const auto& first = (*operands.begin())->getattrtypes();
     const auto& second = (*(operands.begin() + 1))->getattrtypes();
     for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
@@ -34,17 +31,6 @@ class conversion_watch : public run_observer {
       }
     }
   }
-  void table_registered(int, const table&) override {}
-  void reference_resolved(std::string_view, int, int) override {}
-  void call_ended(int) override { end_call(); }
-  void call_failed() override { end_call(); }
-
- private:
-  void end_call() {
-    if (!calls.empty()) calls.pop_back();
-  }
-
-  std::vector<std::string> calls;  // the calls under way, innermost last
 };
 
 }  // namespace

@@ -7,13 +7,9 @@
 
 namespace relalg {
 
-void work_meter::call_started(std::string_view name, std::string_view, int) {
-  calls.emplace_back(name);
-}
-
 void work_meter::operator_starting(std::initializer_list<const table*> operands,
                                    std::string_view step) {
-  const bool product = step.empty() && !calls.empty() && calls.back() == "product";
+  const bool product = step.empty() && in_call("product");
   int64_t rows = product ? 1 : 0;
   for (const table* operand : operands) {
     const int64_t count = operand->getnumofrows();

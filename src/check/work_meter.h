@@ -5,10 +5,8 @@
 
 #include <cstdint>
 #include <exception>
-#include <string>
-#include <vector>
 
-#include "run_observer.h"
+#include "call_watch.h"
 
 namespace relalg {
 
@@ -17,7 +15,7 @@ struct work_exceeded : std::exception {
   const char* what() const noexcept override { return "the evaluation would pass its bound"; }
 };
 
-class work_meter : public run_observer {
+class work_meter : public call_watch {
  public:
   // Counts the rows of an evaluation, and throws work_exceeded before an operator that would
   // take the count past `bound` (none when negative).
@@ -25,23 +23,12 @@ class work_meter : public run_observer {
 
   int64_t rows() const { return counted; }
 
-  void input_table(int, const table&, int) override {}
-  void call_started(std::string_view name, std::string_view, int) override;
   void operator_starting(std::initializer_list<const table*> operands,
                          std::string_view step) override;
-  void table_registered(int, const table&) override {}
-  void reference_resolved(std::string_view, int, int) override {}
-  void call_ended(int) override { end_call(); }
-  void call_failed() override { end_call(); }
 
  private:
-  void end_call() {
-    if (!calls.empty()) calls.pop_back();
-  }
-
   int64_t bound;
   int64_t counted = 0;
-  std::vector<std::string> calls;  // the calls under way, innermost last
 };
 
 }  // namespace relalg
