@@ -15,10 +15,11 @@
 //                 file (the answer files, databases and answer folders of relalg-check)
 //   written/      files the run must write, by their path in that folder, with these exact bytes
 //   args          the arguments (default "{in} {out}"; "..." quotes one with spaces); {in} is the
-//                 input file, {out} the output
-//                 file, {tmp} the folder they are in, {symlink} and {hardlink} links to {in}; the
-//                 program runs in that folder, so that {in} is the file name "input.txt"
+//                 input file, {out} the output file, {tmp} the folder they are in, {symlink} and
+//                 {hardlink} links to {in}; the program runs in that folder, so that {in} is the
+//                 file name "input.txt"
 //   web_skip      why the WebAssembly programs are not run on the folder (see below)
+//   sanitizer_skip  why the sanitizer build does not run the folder
 // In every case the input file must come out unchanged. Built with the WebAssembly programs
 // (RELALG_WEB_BINARY), each folder is also run through them, without its limits, which node cannot
 // run under, and everything they do must be what the native programs do.
@@ -227,6 +228,7 @@ TEST_P(Case, BehavesAsExpected) {
   const fs::path folder = GetParam();
 #ifdef RELALG_SANITIZER_BUILD
   if (fs::exists(folder / "memory_limit")) GTEST_SKIP() << "address-space limits and sanitizers";
+  if (fs::exists(folder / "sanitizer_skip")) GTEST_SKIP() << read_bytes(folder / "sanitizer_skip");
 #endif
   const case_outcome run = run_case(folder, k_native);
 
