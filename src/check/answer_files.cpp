@@ -31,4 +31,18 @@ std::string answer_query(const std::string& text, std::string& note) {
   return first_line(text.substr(k_byte_order_mark.size()));
 }
 
+graded_answer grade_file(const std::string& path, const std::vector<given_database>& databases,
+                         const std::string& reference, const grading_options& options) {
+  std::string problem;
+  const std::optional<std::string> text = read_text(path, problem);
+  if (!text) return ungraded(path, problem);
+  std::string note;
+  std::string query = answer_query(*text, note);
+  graded_answer graded = query.empty()
+                             ? ungraded(path, "line 1 is empty: it must hold the answer's query")
+                             : grade(databases, reference, path, std::move(query), options);
+  graded.note = std::move(note);
+  return graded;
+}
+
 }  // namespace relalg

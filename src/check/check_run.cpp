@@ -63,19 +63,6 @@ bool set_up(const check_options& options, reference_setup& setup, std::ostream& 
   return true;
 }
 
-graded_answer grade_file(const std::string& file, reference_setup& setup,
-                         const grading_options& grading) {
-  std::string problem;
-  const std::optional<std::string> text = read_text(file, problem);
-  if (!text) return ungraded(file, problem);
-  std::string note;
-  std::string query = answer_query(*text, note);
-  if (query.empty()) return ungraded(file, "line 1 is empty: it must hold the answer's query");
-  graded_answer graded = grade(setup.databases, setup.query, file, query, grading);
-  graded.note = std::move(note);
-  return graded;
-}
-
 // The file of `answer`'s counterexample under the --out folder: its file name and
 // ".counterexample.txt".
 std::string counterexample_name(const graded_answer& answer) {
@@ -151,7 +138,8 @@ int run_check(const check_options& options, std::ostream& out, std::ostream& err
   std::vector<graded_answer> graded;
   bool all_right = true;
   for (const std::string& file : options.answers) {
-    graded_answer& answer = graded.emplace_back(grade_file(file, setup, grading));
+    graded_answer& answer =
+        graded.emplace_back(grade_file(file, setup.databases, setup.query, grading));
     print_answer_diagnostics(answer, err);
     all_right = all_right && counts_as_right(answer, options);
   }

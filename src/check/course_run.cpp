@@ -114,16 +114,7 @@ std::string feedback_path(const student_answers& student, const sheet_exercise& 
 graded_answer grade_answer(const answer_file& answer, const std::vector<given_database>& given,
                            const sheet_exercise& exercise, const grading_options& grading) {
   if (!answer.problem.empty()) return ungraded(answer.path, answer.problem);
-  std::string problem;
-  const std::optional<std::string> text = read_text(answer.path, problem);
-  if (!text) return ungraded(answer.path, problem);
-  std::string note;
-  std::string query = answer_query(*text, note);
-  graded_answer graded =
-      query.empty() ? ungraded(answer.path, "line 1 is empty: it must hold the answer's query")
-                    : grade(given, exercise.query, answer.path, std::move(query), grading);
-  graded.note = std::move(note);
-  return graded;
+  return grade_file(answer.path, given, exercise.query, grading);
 }
 
 // Grades every answer of every student.
