@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a step needs are installed: `build` (the programs), `test`
-# (the whole test suite), `ci` (the test suite with the browser checks and the WebAssembly build,
+# (the whole test suite), `ci` (the test suite with the browser checks, the WebAssembly build and npm,
 # the sanitizers and the fuzzers). Missing packages are installed with apt-get when run as root;
 # otherwise the script stops at once with the one apt-get line to run.
 set -euo pipefail
@@ -12,7 +12,7 @@ build=(cmake:cmake g++:g++ make:make libxxhash-dev:/usr/include/xxhash.h)
 test=(libgtest-dev:/usr/include/gtest/gtest.h python3:python3 clang-format:clang-format
   groff-base:groff)
 ci=(chromium:chromium clang:clang++ libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
-  emscripten:emcc nodejs:node)
+  emscripten:emcc nodejs:node npm:npm)
 
 case "$step" in
   build) wanted=("${build[@]}") ;;

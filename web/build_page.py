@@ -1,9 +1,11 @@
-"""Builds index.html, the one self-contained page: web/page.html with the examples of README.md, the
-worker's script (the page's WebAssembly module, inlined by emscripten, then web/worker.js) and
-web/page.js written into it.
+"""Builds index.html, the one self-contained page: web/page.html with the examples of README.md and
+examples/university.txt, the worker's script (the page's WebAssembly module, inlined by
+emscripten, then web/worker.js) and the page's script (web/page.js bundled with the modules it
+imports) written into it.
 
-    python3 web/build_page.py --folder web --module build-web/relalg_page.js --readme README.md \
-        --out build-web/index.html
+    python3 web/build_page.py --folder web --module build-web/relalg_page.js \
+        --script build-web/page.bundle.js --readme README.md \
+        --university examples/university.txt --out build-web/index.html
 """
 import argparse
 import json
@@ -15,14 +17,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from readme_examples import block_after, query_rows  # noqa: E402
 
 
-def examples(readme):
-    """The input of "The input file", the worked example of table indices, then every query of
-    the query-language tables over R and S, each as {title, input}."""
+def examples(readme, university):
+    """The input of "The input file", the worked example of table indices, the university's
+    tables, then every query of the query-language tables over R and S, each as {title,
+    input}."""
     tables = block_after(readme, '<!-- example tables -->')
     worked = block_after(readme, '<!-- worked example').strip()
     found = [{'title': 'The input file of README.md',
               'input': block_after(readme, '<!-- example input -->')},
-             {'title': 'Worked example: ' + worked, 'input': worked + '\n\n' + tables}]
+             {'title': 'Worked example: ' + worked, 'input': worked + '\n\n' + tables},
+             {'title': 'A course: students, courses and who takes which', 'input': university}]
     for query, _ in query_rows(readme):
         found.append({'title': query, 'input': query + '\n\n' + tables})
     return found
@@ -38,9 +42,11 @@ def script_text(text, name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--folder', required=True, help='web/, with page.html, page.js, worker.js')
+    parser.add_argument('--folder', required=True, help='web/, with page.html and worker.js')
     parser.add_argument('--module', required=True, help="the page's module, relalg_page.js")
+    parser.add_argument('--script', required=True, help="the page's bundled script")
     parser.add_argument('--readme', required=True)
+    parser.add_argument('--university', required=True, help='the example of a course\'s tables')
     parser.add_argument('--out', required=True)
     options = parser.parse_args()
 
@@ -50,10 +56,10 @@ def main():
 
     readme = read(options.readme)
     parts = {
-        '@EXAMPLES@': json.dumps(examples(readme)).replace('</', '<\\/'),
+        '@EXAMPLES@': json.dumps(examples(readme, read(options.university))).replace('</', '<\\/'),
         '@WORKER@': script_text(read(options.module) + '\n' +
                                 read(os.path.join(options.folder, 'worker.js')), 'the worker'),
-        '@PAGE@': script_text(read(os.path.join(options.folder, 'page.js')), 'page.js'),
+        '@PAGE@': script_text(read(options.script), 'the page\'s script'),
     }
     page = read(os.path.join(options.folder, 'page.html'))
     # Each part is put in once, in one pass, so that no part is searched for another's mark.

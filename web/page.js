@@ -1,192 +1,71 @@
 // relalg's page: the editor, a run in the worker after every edit, and what the run gave: the
-// result table, the messages with their places marked in the editor, the trace page. The input
-// travels in the page's address, after "#z=" (deflate-raw) or "#input=", in base64url.
+// result table, the messages with their places underlined in the editor, the trace page. The
+// input travels in the page's address (address.js); loading an example or a file adds an entry to
+// the browser's history and a step to the editor's undo history, so neither loses the text before.
 'use strict';
+
+import { address_of, input_of_address, unopened_link } from './address.js';
+import { make_query_editor } from './editor.js';
+import { declared_tables } from './query_language.js';
+import { run_words, show_messages, show_result } from './report_view.js';
+import { hidden_places } from './shown_text.js';
 
 const k_debounce_ms = 150;
 // Longer addresses are not kept: browsers refuse to open them.
 const k_longest_address = 2000000;
-// The most bytes that the input in an address may unpack to: far more than an editor holds
-// usefully, far less than would exhaust the tab.
-const k_largest_unpacked = 64 << 20;
-const editor = document.getElementById('input');
-const backdrop = document.querySelector('.backdrop');
+// Longer links are too long to paste into most mail and chat programs.
+const k_shareable_address = 8000;
 const state = document.getElementById('state');
+const announce = document.getElementById('announce');
 const result_box = document.getElementById('result');
 const messages_box = document.getElementById('messages');
 const trace_frame = document.getElementById('trace');
+const link_note = document.getElementById('link-note');
+const shown_input = document.getElementById('shown-input');
+const examples = JSON.parse(document.getElementById('examples-data').textContent);
+const editor = make_query_editor(document.getElementById('input'), {
+  label: 'Input file: the query on line 1, then the tables', on_change: edited,
+});
+editor.view.contentDOM.setAttribute('aria-labelledby', 'input-label');
 
 const worker = new Worker(URL.createObjectURL(new Blob(
     [document.getElementById('worker-source').textContent], { type: 'text/javascript' })));
 let last = null;         // the run shown: {report, output}
 let sent = 0;            // the id of the latest run asked for
-let running = null;      // the run in the worker: {text, shown}
-let waiting = null;      // the run to make once the worker is free
+let running = null;      // the run in the worker: {text}
+let waiting = null;      // the text to run once the worker is free
 let timer = 0;
+let opened = null;       // what the next address is pushed as: {label}, or null to replace it
 
-// The characters that would act on a terminal or reorder the text around them, the line feed
-// aside: C0 and C1 controls, DEL and the bidirectional controls, the set that relalg escapes in
-// its messages and the trace page (is_unsafe_character, src/base/display_text.h).
-const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu;
-const k_has_hidden = new RegExp(k_hidden.source, 'u');
-const k_has_hidden_but_tab_or_return = new RegExp(`(?![\\t\\r])${k_hidden.source}`, 'u');
-const k_line_or_hidden = new RegExp(`\\n|(?![\\t\\r])${k_hidden.source}`, 'gu');
-
-// A hidden character's escape as relalg writes it: "\x1B" for a byte, "\u202E" beyond ASCII.
-function escape_of(character) {
-  const code = character.codePointAt(0);
-  const hex = code.toString(16).toUpperCase();
-  return code < 0x80 ? '\\x' + hex.padStart(2, '0') : '\\u' + hex.padStart(4, '0');
+function say(status, failed) {
+  state.textContent = status;
+  state.className = failed ? 'failed' : '';
 }
 
-// Appends `text` to `parent` as text nodes, each hidden character shown as its escape in a span.
-function append_shown(parent, text) {
-  if (!k_has_hidden.test(text)) {
-    parent.append(text);
-    return;
-  }
-  let from = 0;
-  for (const found of text.matchAll(k_hidden)) {
-    parent.append(text.slice(from, found.index));
-    const mark = document.createElement('span');
-    mark.className = 'shown';
-    mark.textContent = escape_of(found[0]);
-    parent.append(mark);
-    from = found.index + found[0].length;
-  }
-  parent.append(text.slice(from));
-}
-
-function element(name, text) {
-  const made = document.createElement(name);
-  if (text !== undefined) append_shown(made, text);
-  return made;
-}
-
-function show_result(result) {
-  result_box.replaceChildren();
-  if (!result) {
-    result_box.append(element('p', 'No result: see the messages.'));
-    return;
-  }
-  const table = element('table');
-  table.className = 'rows';
-  const head = table.createTHead().insertRow();
-  result.names.forEach((name, column) => {
-    const cell = element('th', name + ' ');
-    const type = result.types[column];
-    cell.append(element('small', type === 'int' ? type : `char(${type})`));
-    head.append(cell);
-  });
-  const body = table.createTBody();
-  for (const row of result.rows) {
-    const line = body.insertRow();
-    for (const value of row) line.append(element('td', value));
-  }
-  result_box.append(table);
-  const shown = result.rows.length;
-  const note = shown < result.row_count
-    ? `The first ${shown} of ${result.row_count} rows; the output file holds them all.`
-    : `${result.row_count} row${result.row_count === 1 ? '' : 's'}.`;
-  const paragraph = element('p', note);
-  paragraph.className = 'note';
-  result_box.append(paragraph);
-}
-
-// The UTF-16 offset in `line` of the 1-based byte column `column` of its UTF-8 form.
-function offset_of_byte_column(line, column) {
-  let bytes = 1;
-  let offset = 0;
-  for (const character of line) {
-    if (bytes >= column) break;
-    const code = character.codePointAt(0);
-    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-    offset += character.length;
-  }
-  return offset;
-}
-
-// The places of `faults` marked behind the editor's text: the character at the fault's column,
-// or its whole line.
-function mark_faults(text, faults) {
-  backdrop.replaceChildren();
-  const placed = faults.filter((fault) => fault.line > 0);
-  if (placed.length === 0) return;
-  const lines = text.split('\n');
-  const starts = [0];
-  for (const line of lines) starts.push(starts[starts.length - 1] + line.length + 1);
-  const marks = new Map();
-  for (const fault of placed) {
-    const line = lines[fault.line - 1];
-    if (line === undefined) continue;
-    const body = line.endsWith('\r') ? line.slice(0, -1) : line;
-    let from = starts[fault.line - 1];
-    let to = from + body.length;
-    if (fault.column > 0) {
-      from += offset_of_byte_column(body, fault.column);
-      const code = text.codePointAt(from);
-      to = Math.min(to, from + (code > 0xffff ? 2 : 1));
-    }
-    if (!marks.has(from) || !fault.warning) marks.set(from, { to, warning: fault.warning });
-  }
-  let at = 0;
-  for (const from of [...marks.keys()].sort((a, b) => a - b)) {
-    if (from < at) continue;
-    const { to, warning } = marks.get(from);
-    backdrop.append(text.slice(at, from));
-    const mark = document.createElement('mark');
-    mark.className = warning ? 'warning' : 'error';
-    // A place past the line's end is marked as one blank character.
-    mark.textContent = to > from ? text.slice(from, to) : ' ';
-    backdrop.append(mark);
-    at = to;
-  }
-  backdrop.append(text.slice(at));
-  follow_scroll();
-}
-
-// Under the editor, where the input holds characters that the editor cannot show (a tab and a
-// carriage return aside): the first few, by line and column.
+// Under the editor, where the input holds characters that the editor shows as their codes.
 function note_hidden_characters(text) {
   const note = document.getElementById('hidden-characters');
-  note.hidden = true;
-  if (!k_has_hidden_but_tab_or_return.test(text)) return;
-  const places = [];
-  let line = 1;
-  let line_start = 0;
-  for (const found of text.matchAll(k_line_or_hidden)) {
-    if (found[0] === '\n') {
-      ++line;
-      line_start = found.index + 1;
-      continue;
-    }
-    places.push(`line ${line}, column ${found.index - line_start + 1}: ${escape_of(found[0])}`);
-    if (places.length === 5) break;
-  }
+  const places = hidden_places(text);
   note.hidden = places.length === 0;
   note.textContent = 'The input holds characters that hide or reorder text: ' +
       places.join('; ') + '.';
 }
 
-function follow_scroll() {
-  backdrop.scrollTop = editor.scrollTop;
-  backdrop.scrollLeft = editor.scrollLeft;
-}
-
 function show(done, text) {
   if (done.failure) {
-    state.textContent = 'The evaluator stopped: ' + done.failure;
-    state.className = 'failed';
+    say(`The evaluator stopped (${done.failure}); edit the input to run it again.`, true);
     return;
   }
   last = done;
   const report = done.report;
-  state.textContent = `exit status ${report.status} · evaluated in ${Math.round(done.milliseconds)} ms`;
-  state.className = report.status === 0 ? '' : 'failed';
-  show_result(report.result);
-  messages_box.replaceChildren();
-  append_shown(messages_box, report.messages);
-  mark_faults(text, report.faults);
+  const line_text = (number) => text.split('\n', number)[number - 1] || '';
+  const words = run_words(report, line_text);
+  say(words.status, words.failed);
+  announce.textContent = words.spoken;
+  show_result(result_box, report.result);
+  show_messages(messages_box, report, editor.jump_to);
+  editor.show_messages(report.faults.map((fault) => ({ ...fault,
+    message: fault.text.slice(0, fault.text.indexOf('\n')) })));
   note_hidden_characters(text);
   trace_frame.srcdoc = report.trace;
   document.body.dataset.evaluated = String(done.id);
@@ -207,16 +86,15 @@ function follow_trace_link(page, event) {
   target.scrollIntoView({ block: 'center' });
 }
 
-// Runs `text` in the worker, or once the worker is free, and shows what it gave; then calls
-// `shown`, if given, after the browser has drawn it.
-function evaluate(text, shown) {
+// Runs `text` in the worker, or once the worker is free.
+function evaluate(text) {
   if (running) {
-    waiting = { text, shown };
+    waiting = text;
     return;
   }
-  running = { text, shown };
-  state.textContent = 'evaluating…';
-  state.className = '';
+  running = { text };
+  say('Evaluating…', false);
+  editor.set_tables(declared_tables(text));
   worker.postMessage({ id: ++sent, input: text });
 }
 
@@ -226,110 +104,64 @@ worker.onmessage = (event) => {
     document.body.dataset.warm = '';
     return;
   }
-  const { text, shown } = running;
+  const { text } = running;
   running = null;
   show(event.data, text);
-  if (shown) requestAnimationFrame(() => setTimeout(shown));
   if (waiting !== null) {
     const next = waiting;
     waiting = null;
-    evaluate(next.text, next.shown);
+    evaluate(next);
   }
 };
 
-function base64url(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) {
-    binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-  }
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+// Says when the link to `address` is too long to share, or to keep in the address at all.
+function note_link_length(address) {
+  const kept = address.length <= k_longest_address;
+  link_note.hidden = address.length <= k_shareable_address;
+  link_note.textContent = kept
+    ? `The link to this input is ${address.length.toLocaleString('en')} characters long, too ` +
+      'long to paste into most mail or chat programs: share the input file instead ' +
+      '(Download the input file).'
+    : 'This input is too long for the address: the address no longer holds it. Share the input ' +
+      'file instead (Download the input file).';
 }
 
-// A link that the page cannot open, with the reason in words for the person who opened it.
-class unopened_link extends Error {}
-
-function from_base64url(text) {
-  let binary;
-  try {
-    binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  } catch {
-    throw new unopened_link('This link is damaged: the input in it is not written as the page ' +
-        'writes one (base64url), so it was not opened. Check that it was copied whole.');
-  }
-  const bytes = new Uint8Array(binary.length);
-  for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
-  return bytes;
-}
-
-async function piped(bytes, stream) {
-  const response = new Response(new Blob([bytes]).stream().pipeThrough(stream));
-  return new Uint8Array(await response.arrayBuffer());
-}
-
-// The bytes that `packed` inflates to, read piece by piece: the inflating stops as soon as they
-// pass k_largest_unpacked, so that a small link cannot fill the tab's memory.
-async function inflated(packed) {
-  const reader = new Blob([packed]).stream()
-      .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-  const pieces = [];
-  let size = 0;
-  for (;;) {
-    let piece;
-    try {
-      piece = await reader.read();
-    } catch {
-      throw new unopened_link('This link is damaged: the compressed input in it is cut short ' +
-          'or corrupt, so it was not opened. Check that it was copied whole.');
-    }
-    if (piece.done) break;
-    size += piece.value.length;
-    if (size > k_largest_unpacked) {
-      reader.cancel();
-      throw new unopened_link(`This link was not opened: its input unpacks to more than ` +
-          `${k_largest_unpacked / (1 << 20)} MiB, more than the page can hold.`);
-    }
-    pieces.push(piece.value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return bytes;
-}
-
-async function address_of(text) {
-  const bytes = new TextEncoder().encode(text);
-  if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
-  return '#z=' + base64url(await piped(bytes, new CompressionStream('deflate-raw')));
-}
-
-// The input that the address holds, or null.
-async function input_of_address() {
-  const hash = location.hash;
-  if (hash.startsWith('#input=')) {
-    return new TextDecoder().decode(from_base64url(hash.slice('#input='.length)));
-  }
-  if (hash.startsWith('#z=') && typeof DecompressionStream !== 'undefined') {
-    const packed = from_base64url(hash.slice('#z='.length));
-    return new TextDecoder().decode(await inflated(packed));
-  }
-  return null;
-}
-
+// The address made to hold `text`: a new history entry when the text was opened (an example, a
+// file), else the current entry replaced.
 async function keep_in_address(text) {
   const address = await address_of(text);
-  if (editor.value !== text) return;
-  history.replaceState(null, '', address.length <= k_longest_address ? address : '#');
+  if (editor.text() !== text) return;
+  const kept = address.length <= k_longest_address ? address : '#';
+  note_link_length(address);
+  if (opened) {
+    history.pushState(opened, '', kept);
+    opened = null;
+  } else {
+    history.replaceState(history.state, '', kept);
+  }
 }
 
 function edited() {
   clearTimeout(timer);
   timer = setTimeout(() => {
-    evaluate(editor.value);
-    keep_in_address(editor.value);
+    const text = editor.text();
+    evaluate(text);
+    keep_in_address(text);
   }, k_debounce_ms);
+}
+
+function label_shown(label) {
+  shown_input.textContent = label ? `Shown: ${label}.` : '';
+}
+
+// Puts `text` in the editor as one undoable step, and in a new history entry labelled `label`,
+// after the text it replaces is kept in the current one.
+async function open_text(text, label) {
+  clearTimeout(timer);
+  await keep_in_address(editor.text());
+  opened = { label };
+  label_shown(label);
+  editor.replace(text);
 }
 
 function download(name, parts, type) {
@@ -340,28 +172,27 @@ function download(name, parts, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
+// The input of the address in the editor (as one undoable step), unless it is there already.
 async function load_address() {
   let text = null;
   try {
-    text = await input_of_address();
+    text = await input_of_address(location.hash);
   } catch (failure) {
     const reason = failure instanceof unopened_link
       ? failure.message
-      : `This link could not be opened: ${failure.message}.`;
-    state.textContent = reason + ' The editor is free for an input of your own.';
-    state.className = 'failed';
+      : 'This link could not be opened: the page could not read the input in it.';
+    say(reason + ' The editor is free for an input of your own.', true);
+    announce.textContent = reason;
   }
-  if (text === null) return;
-  // The result first: a browser takes seconds to lay out an editor of 100,000 lines.
-  editor.value = '';
-  evaluate(text, () => {
-    editor.value = text;
-    follow_scroll();
-  });
+  if (text === null || text === editor.text()) return;
+  label_shown(history.state && history.state.label);
+  editor.replace(text);
+  clearTimeout(timer);
+  evaluate(text);
 }
 
-function start() {
-  const examples = JSON.parse(document.getElementById('examples-data').textContent);
+// The chooser loads nothing while it is stepped through: only Enter or the button loads.
+function set_up_examples() {
   const chooser = document.getElementById('examples');
   examples.forEach((example, at) => {
     const option = document.createElement('option');
@@ -369,20 +200,49 @@ function start() {
     option.textContent = example.title;
     chooser.append(option);
   });
-  chooser.addEventListener('change', () => {
-    if (chooser.value === '') return;
-    editor.value = examples[Number(chooser.value)].input;
-    chooser.value = '';
-    edited();
+  const load = () => {
+    const example = examples[Number(chooser.value)];
+    open_text(example.input, `the example “${example.title}”`);
+  };
+  document.getElementById('load-example').addEventListener('click', load);
+  chooser.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    load();
   });
-  editor.addEventListener('input', edited);
-  editor.addEventListener('scroll', follow_scroll);
+}
+
+function set_up_files() {
+  const picker = document.getElementById('file');
+  document.getElementById('open-file').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    if (!file) return;
+    open_text(await file.text(), `the file ${file.name}`);
+    picker.value = '';
+  });
+  document.getElementById('copy-link').addEventListener('click', async () => {
+    try {
+      await navigator.clipboard.writeText(location.href);
+      say('The link is copied: it holds the whole input.', false);
+    } catch {
+      say('The browser did not let the page copy: copy the address from the address bar.', true);
+    }
+  });
+  document.getElementById('download-input').addEventListener('click', () => {
+    download('input.txt', [editor.text()], 'text/plain');
+  });
   document.getElementById('download-output').addEventListener('click', () => {
     if (last) download('output.txt', [last.output], 'text/plain');
   });
   document.getElementById('download-trace').addEventListener('click', () => {
     if (last) download('trace.html', [last.report.trace], 'text/html');
   });
+}
+
+function start() {
+  set_up_examples();
+  set_up_files();
   trace_frame.addEventListener('load', () => {
     const page = trace_frame.contentDocument;
     if (!page) return;
@@ -391,12 +251,13 @@ function start() {
     page.addEventListener('toggle', fit, true);
     page.addEventListener('click', (event) => follow_trace_link(page, event));
   });
-  window.addEventListener('hashchange', load_address);
+  // A change of the address by hand, or Back and Forward.
+  window.addEventListener('popstate', load_address);
   if (location.hash.length > 1) {
     load_address();
   } else {
-    editor.value = examples[0].input;
-    edited();
+    label_shown(`the example “${examples[0].title}”`);
+    editor.replace(examples[0].input);
   }
 }
 

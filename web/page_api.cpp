@@ -7,6 +7,7 @@
 #include <string>
 
 #include "relalg.h"
+#include "run_report.h"
 #include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
@@ -49,13 +50,15 @@ std::string result_json(const table* result) {
          "],\"row_count\":" + std::to_string(result->getnumofrows()) + "}";
 }
 
-// The places of the faults, in the order found: [{"line", "column", "warning"}].
-std::string faults_json(const diagnostic_log& log) {
+// The faults in the order of the messages: [{"line", "column", "warning", "text": what relalg
+// prints of it}].
+std::string faults_json(const file_run& run) {
   std::string faults = "[";
-  for (const diagnostic& fault : log.all()) {
+  for (const diagnostic& fault : run.diagnostics().all()) {
     faults += (faults.size() > 1 ? "," : "") + std::string("{\"line\":") +
               std::to_string(fault.line) + ",\"column\":" + std::to_string(fault.column) +
-              ",\"warning\":" + (fault.is_warning ? "true" : "false") + "}";
+              ",\"warning\":" + (fault.is_warning ? "true" : "false") + ",\"text\":" +
+              json_string(printed_diagnostic(fault, k_input_name, run.query())) + "}";
   }
   return faults + "]";
 }
@@ -73,7 +76,7 @@ void run_input(std::string_view input) {
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
            ",\"messages\":" + json_string(messages.str()) +
-           ",\"faults\":" + faults_json(run.diagnostics()) +
+           ",\"faults\":" + faults_json(run) +
            ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
            "}";
 }

@@ -1,0 +1,90 @@
+// The input in the page's address: after "#z=" deflated raw, or after "#input=", in base64url.
+// Reading a link stops unpacking past k_largest_unpacked, and a damaged link is refused with the
+// reason in words (unopened_link).
+'use strict';
+
+// The most bytes that the input in an address may unpack to: far more than an editor holds
+// usefully, far less than would exhaust the tab.
+export const k_largest_unpacked = 64 << 20;
+
+// A link that the page cannot open, with the reason in words for the person who opened it.
+export class unopened_link extends Error {}
+
+function base64url(bytes) {
+  let binary = '';
+  for (let at = 0; at < bytes.length; at += 0x8000) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+  }
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function from_base64url(text) {
+  let binary;
+  try {
+    binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  } catch {
+    throw new unopened_link('This link is damaged: the input in it is not written as the page ' +
+        'writes one (base64url), so it was not opened. Check that it was copied whole.');
+  }
+  const bytes = new Uint8Array(binary.length);
+  for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
+  return bytes;
+}
+
+async function deflated(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The bytes that `packed` inflates to, read piece by piece: the inflating stops as soon as they
+// pass k_largest_unpacked, so that a small link cannot fill the tab's memory.
+async function inflated(packed) {
+  const reader = new Blob([packed]).stream()
+      .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const pieces = [];
+  let size = 0;
+  for (;;) {
+    let piece;
+    try {
+      piece = await reader.read();
+    } catch {
+      throw new unopened_link('This link is damaged: the compressed input in it is cut short ' +
+          'or corrupt, so it was not opened. Check that it was copied whole.');
+    }
+    if (piece.done) break;
+    size += piece.value.length;
+    if (size > k_largest_unpacked) {
+      reader.cancel();
+      throw new unopened_link(`This link was not opened: its input unpacks to more than ` +
+          `${k_largest_unpacked / (1 << 20)} MiB, more than the page can hold.`);
+    }
+    pieces.push(piece.value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+// The part of the address, from "#", that holds `text`.
+export async function address_of(text) {
+  const bytes = new TextEncoder().encode(text);
+  if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
+  return '#z=' + base64url(await deflated(bytes));
+}
+
+// The input that the address's part `hash` holds, or null when it holds none; throws
+// unopened_link for a link it cannot open.
+export async function input_of_address(hash) {
+  if (hash.startsWith('#input=')) {
+    return new TextDecoder().decode(from_base64url(hash.slice('#input='.length)));
+  }
+  if (hash.startsWith('#z=') && typeof DecompressionStream !== 'undefined') {
+    const packed = from_base64url(hash.slice('#z='.length));
+    return new TextDecoder().decode(await inflated(packed));
+  }
+  return null;
+}

@@ -1,0 +1,114 @@
+// What the page shows of a run: the result table, the messages as a list whose entries jump to
+// their places, the status in plain words and the words a screen reader announces.
+'use strict';
+
+import { append_shown, element } from './shown_text.js';
+
+function plural(count, word) {
+  return `${count} ${word}${count === 1 ? '' : 's'}`;
+}
+
+// The result table in `box`, with a note of the rows shown.
+export function show_result(box, result) {
+  box.replaceChildren();
+  if (!result) {
+    box.append(element('p', 'No result: see the messages.'));
+    return;
+  }
+  const table = element('table');
+  table.className = 'rows';
+  const head = table.createTHead().insertRow();
+  result.names.forEach((name, column) => {
+    const cell = element('th', name + ' ');
+    const type = result.types[column];
+    cell.append(element('small', type === 'int' ? type : `char(${type})`));
+    head.append(cell);
+  });
+  const body = table.createTBody();
+  for (const row of result.rows) {
+    const line = body.insertRow();
+    for (const value of row) line.append(element('td', value));
+  }
+  box.append(table);
+  const shown = result.rows.length;
+  const note = element('p', shown < result.row_count
+    ? `The first ${shown} of ${result.row_count} rows; the output file holds them all.`
+    : `${plural(result.row_count, 'row')}.`);
+  note.className = 'note';
+  box.append(note);
+}
+
+// The messages in `box`, one entry per fault as relalg prints it (the whole text is relalg's
+// standard error): its first line a button that calls jump(line, column) when the fault has a
+// place, and the query line with its caret in a box of its own that scrolls as one.
+export function show_messages(box, report, jump) {
+  box.replaceChildren();
+  let printed = 0;
+  for (const fault of report.faults) {
+    const entry = element('div');
+    entry.className = 'message ' + (fault.warning ? 'warning' : 'error');
+    const cut = fault.text.indexOf('\n') + 1;
+    const says = element(fault.line > 0 ? 'button' : 'div', fault.text.slice(0, cut));
+    says.className = 'says';
+    if (fault.line > 0) {
+      says.type = 'button';
+      says.title = 'Show this place in the editor';
+      says.addEventListener('click', () => jump(fault.line, fault.column));
+    }
+    entry.append(says);
+    if (cut < fault.text.length) {
+      const quote = element('div', fault.text.slice(cut));
+      quote.className = 'quote';
+      entry.append(quote);
+    }
+    box.append(entry);
+    printed += fault.text.length;
+  }
+  // What follows the faults: the counts of the warnings not shown.
+  if (printed < report.messages.length) {
+    const rest = element('div');
+    rest.className = 'message rest';
+    append_shown(rest, report.messages.slice(printed));
+    box.append(rest);
+  }
+}
+
+// The 1-based character column of the 1-based byte column `column` of `line`.
+function character_column(line, column) {
+  let bytes = 1;
+  let characters = 1;
+  for (const character of line) {
+    if (bytes >= column) break;
+    const code = character.codePointAt(0);
+    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    ++characters;
+  }
+  return characters + Math.max(0, column - bytes);
+}
+
+// "line 1, column 9", "line 5", or "" for a fault without a place; `line_text(n)` is line n.
+function place_words(fault, line_text) {
+  if (fault.line <= 0) return '';
+  if (fault.column <= 0) return `line ${fault.line}`;
+  return `line ${fault.line}, column ${character_column(line_text(fault.line), fault.column)}`;
+}
+
+// What the run gave, in plain words: {status: the line under the toolbar, spoken: what a screen
+// reader announces, failed}. `line_text(n)` is the editor's line n.
+export function run_words(report, line_text) {
+  const errors = report.faults.filter((fault) => !fault.warning);
+  const warnings = report.faults.length - errors.length;
+  if (report.status !== 0 || !report.result) {
+    const first = errors[0] || report.faults[0];
+    const place = first ? place_words(first, line_text) : '';
+    const status = (place ? `Error at ${place}` : 'Error') + ': see Messages';
+    const said = first ? first.text.slice(0, first.text.indexOf('\n')) : report.messages;
+    return { status, spoken: `${place ? `Error at ${place}` : 'Error'}. ${said}`, failed: true };
+  }
+  const rows = plural(report.result.row_count, 'row');
+  const status = warnings > 0 ? `${rows}; ${plural(warnings, 'warning')}: see Messages` : rows;
+  const first = report.faults[0];
+  const spoken = `Result: ${rows}.` +
+      (first ? ` ${plural(warnings, 'warning')}: ${first.text.slice(0, first.text.indexOf('\n'))}` : '');
+  return { status, spoken, failed: false };
+}
