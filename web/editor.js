@@ -174,11 +174,12 @@ const k_theme = EditorView.theme({
   '.shown': { color: '#aa5500', backgroundColor: '#fff1e0', borderRadius: '2px' },
 });
 
-// A query editor in `parent`. options: text, the first text; label, its accessible name;
+// A query editor in `parent`, also kept as parent.query_editor. options: text, the first text; label, its accessible name;
 // on_change(view), called after each change of the text. Returns the editor: view; text();
 // replace(text), the whole text replaced as one step of the undo history; set_tables(tables),
 // the [{name, attributes}] coloured and completed; show_messages(messages), relalg's
-// [{line, column, warning, message}] as underlines; jump_to(line, column).
+// [{line, column, warning, message}] as underlines; reveal(line, column), that place scrolled
+// into view; jump_to(line, column), that place selected, in view and focused.
 export function make_query_editor(parent, options = {}) {
   const view = new EditorView({
     parent,
@@ -188,7 +189,8 @@ export function make_query_editor(parent, options = {}) {
         // relalg reads lines ended by "\n"; a carriage return stays in the text as it was.
         EditorState.lineSeparator.of('\n'),
         lineNumbers(), history(), drawSelection(), highlightActiveLine(), bracketMatching(),
-        highlightSpecialChars({ specialChars: k_hidden_but_tab_or_return, render: shown_hidden }),
+        highlightSpecialChars({ render: shown_hidden,
+          specialChars: new RegExp(k_hidden_but_tab_or_return.source, 'gu') }),
         tables_field, colouring, lintGutter(),
         autocompletion({ override: [complete_names], icons: false }),
         keymap.of([...completionKeymap, ...lintKeymap, ...historyKeymap, ...defaultKeymap]),
@@ -201,7 +203,7 @@ export function make_query_editor(parent, options = {}) {
       ],
     }),
   });
-  return {
+  const editor = {
     view,
     text: () => view.state.doc.toString(),
     replace(text) {
@@ -219,6 +221,11 @@ export function make_query_editor(parent, options = {}) {
       }
       view.dispatch(setDiagnostics(view.state, diagnostics));
     },
+    reveal(line, column) {
+      const range = place_range(view.state.doc, line, column);
+      if (range === null) return;
+      view.dispatch({ effects: EditorView.scrollIntoView(range.from, { y: 'nearest', x: 'nearest', xMargin: 40 }) });
+    },
     jump_to(line, column) {
       const range = place_range(view.state.doc, line, column);
       if (range === null) return;
@@ -227,4 +234,7 @@ export function make_query_editor(parent, options = {}) {
       view.focus();
     },
   };
+  // Scripts and tests that drive the page find the editor on its element.
+  parent.query_editor = editor;
+  return editor;
 }

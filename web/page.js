@@ -7,7 +7,7 @@
 import { address_of, input_of_address, unopened_link } from './address.js';
 import { make_query_editor } from './editor.js';
 import { declared_tables } from './query_language.js';
-import { run_words, show_messages, show_result } from './report_view.js';
+import { editor_messages, run_words, show_messages, show_result } from './report_view.js';
 import { hidden_places } from './shown_text.js';
 
 const k_debounce_ms = 150;
@@ -36,6 +36,7 @@ let running = null;      // the run in the worker: {text}
 let waiting = null;      // the text to run once the worker is free
 let timer = 0;
 let opened = null;       // what the next address is pushed as: {label}, or null to replace it
+let reveal_next = false; // whether the next run shown scrolls the editor to its first message
 
 function say(status, failed) {
   state.textContent = status;
@@ -64,8 +65,10 @@ function show(done, text) {
   announce.textContent = words.spoken;
   show_result(result_box, report.result);
   show_messages(messages_box, report, editor.jump_to);
-  editor.show_messages(report.faults.map((fault) => ({ ...fault,
-    message: fault.text.slice(0, fault.text.indexOf('\n')) })));
+  const marks = editor_messages(report);
+  editor.show_messages(marks);
+  if (reveal_next && marks.length > 0) editor.reveal(marks[0].line, marks[0].column);
+  reveal_next = false;
   note_hidden_characters(text);
   trace_frame.srcdoc = report.trace;
   document.body.dataset.evaluated = String(done.id);
@@ -160,6 +163,7 @@ async function open_text(text, label) {
   clearTimeout(timer);
   await keep_in_address(editor.text());
   opened = { label };
+  reveal_next = true;
   label_shown(label);
   editor.replace(text);
 }
@@ -186,6 +190,8 @@ async function load_address() {
   }
   if (text === null || text === editor.text()) return;
   label_shown(history.state && history.state.label);
+  note_link_length(location.hash);
+  reveal_next = true;
   editor.replace(text);
   clearTimeout(timer);
   evaluate(text);

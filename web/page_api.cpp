@@ -50,14 +50,14 @@ std::string result_json(const table* result) {
          "],\"row_count\":" + std::to_string(result->getnumofrows()) + "}";
 }
 
-// The faults in the order of the messages: [{"line", "column", "warning", "text": what relalg
-// prints of it}].
+// The faults in the order of the messages: [{"line", "column", "missing": where something missing
+// belongs or 0, "warning", "text": what relalg prints of it}].
 std::string faults_json(const file_run& run) {
   std::string faults = "[";
   for (const diagnostic& fault : run.diagnostics().all()) {
     faults += (faults.size() > 1 ? "," : "") + std::string("{\"line\":") +
               std::to_string(fault.line) + ",\"column\":" + std::to_string(fault.column) +
-              ",\"warning\":" + (fault.is_warning ? "true" : "false") + ",\"text\":" +
+              ",\"missing\":" + std::to_string(fault.missing_column) + ",\"warning\":" + (fault.is_warning ? "true" : "false") + ",\"text\":" +
               json_string(printed_diagnostic(fault, k_input_name, run.query())) + "}";
   }
   return faults + "]";

@@ -4,6 +4,21 @@
 
 import { append_shown, element } from './shown_text.js';
 
+function first_line(text) {
+  return text.slice(0, text.indexOf('\n'));
+}
+
+// The column the editor marks for `fault`: where a missing ")" belongs, else the fault's own.
+function marked_column(fault) {
+  return fault.missing || fault.column;
+}
+
+// The faults as the editor underlines them: [{line, column, warning, message}].
+export function editor_messages(report) {
+  return report.faults.map((fault) => ({ line: fault.line, column: marked_column(fault),
+    warning: fault.warning, message: first_line(fault.text) }));
+}
+
 function plural(count, word) {
   return `${count} ${word}${count === 1 ? '' : 's'}`;
 }
@@ -53,15 +68,17 @@ export function show_messages(box, report, jump) {
     if (fault.line > 0) {
       says.type = 'button';
       says.title = 'Show this place in the editor';
-      says.addEventListener('click', () => jump(fault.line, fault.column));
+      says.addEventListener('click', () => jump(fault.line, marked_column(fault)));
     }
     entry.append(says);
+    let quote = null;
     if (cut < fault.text.length) {
-      const quote = element('div', fault.text.slice(cut));
+      quote = element('div', fault.text.slice(cut));
       quote.className = 'quote';
       entry.append(quote);
     }
     box.append(entry);
+    if (quote) show_caret(quote);
     printed += fault.text.length;
   }
   // What follows the faults: the counts of the warnings not shown.
@@ -71,6 +88,13 @@ export function show_messages(box, report, jump) {
     append_shown(rest, report.messages.slice(printed));
     box.append(rest);
   }
+}
+
+// Scrolls the box of a query line and its caret so that the caret is in view.
+function show_caret(quote) {
+  const caret = quote.textContent.split('\n')[1] || '';
+  const width = quote.scrollWidth / Math.max(1, ...quote.textContent.split('\n').map((l) => l.length));
+  quote.scrollLeft = Math.max(0, (caret.length + 2) * width - quote.clientWidth);
 }
 
 // The 1-based character column of the 1-based byte column `column` of `line`.
@@ -102,13 +126,13 @@ export function run_words(report, line_text) {
     const first = errors[0] || report.faults[0];
     const place = first ? place_words(first, line_text) : '';
     const status = (place ? `Error at ${place}` : 'Error') + ': see Messages';
-    const said = first ? first.text.slice(0, first.text.indexOf('\n')) : report.messages;
+    const said = first ? first_line(first.text) : report.messages;
     return { status, spoken: `${place ? `Error at ${place}` : 'Error'}. ${said}`, failed: true };
   }
   const rows = plural(report.result.row_count, 'row');
   const status = warnings > 0 ? `${rows}; ${plural(warnings, 'warning')}: see Messages` : rows;
   const first = report.faults[0];
   const spoken = `Result: ${rows}.` +
-      (first ? ` ${plural(warnings, 'warning')}: ${first.text.slice(0, first.text.indexOf('\n'))}` : '');
+      (first ? ` ${plural(warnings, 'warning')}: ${first_line(first.text)}` : '');
   return { status, spoken, failed: false };
 }

@@ -57,6 +57,9 @@ struct diagnostic {
   int line = 0;    // 1-based line of the input file; 0 when the fault has no line
   int column = 0;  // 1-based byte column in that line; 0 when the whole line is at fault
   bool is_warning = false;
+  // 1-based byte column where something missing belongs (the ")" a call lacks), for a page to
+  // mark; 0 when nothing is missing. The message keeps `column`.
+  int missing_column = 0;
 };
 
 // The errors and warnings of a run in the order of their places: by line, then by column, those

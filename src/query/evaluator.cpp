@@ -816,7 +816,9 @@ diagnostic evaluator::unclosed(call c) const {
     message += ", the innermost " + quoted(std::string(innermost) + "(") + " at column " +
                std::to_string(character_column(expression, column_of(innermost)));
   }
-  return diagnostic{message, 1, column_of(c.name)};
+  diagnostic fault{message, 1, column_of(c.name)};
+  fault.missing_column = static_cast<int>(expression.size()) + 1;
+  return fault;
 }
 
 // The text of call `c` from its name to the ")" that closes it, or to the end of the text when

@@ -36,6 +36,7 @@ pre.query { overflow-wrap: normal; overflow-x: auto; background: #f5f5f2; paddin
 .summary { font-size: 1.05rem; }
 pre.fault { color: #aa2222; background: #fdf2f2; padding: .4rem .6rem; overflow-x: auto;
             overflow-wrap: normal; margin: .3rem 0; }
+pre.fault .quote { display: block; white-space: pre; overflow-x: auto; }
 details.call, .ref, .call.deep { margin: .2rem 0 .2rem .9rem; }
 details.call > summary, .call.deep > .line { margin-left: -.9rem; }
 details.steps { margin: .2rem 0 .3rem 0; color: #333; }
@@ -66,7 +67,7 @@ summary { cursor: pointer; }
   body { max-width: none; font-size: 11pt; }
   summary, .caption, .step, h2 { break-after: avoid; }
   .table, .ref { break-inside: avoid; }
-  .scroll, pre.query, pre.fault { overflow: visible; }
+  .scroll, pre.query, pre.fault, pre.fault .quote { overflow: visible; }
   .tag { border-color: #0b4a8b; }
 }
 )";
@@ -98,13 +99,16 @@ std::string fault_html(const traced_run& run, bool query_only) {
     const diagnostic& fault = *errors[i];
     html += html_escaped(terminal_diagnostic(fault, run.input_name, run.query)) + "\n";
     if (fault.line == 1 && fault.column > 0) {
-      // Line by line: the line ends are the layout's, not characters to show.
+      // Line by line: the line ends are the layout's, not characters to show. The query line
+      // and its caret are one block that scrolls and never wraps, so they never part.
       const std::string context = query_context(run.query, fault.column);
       std::string_view context_lines = context;
+      html += "<span class=\"quote\">";
       for (size_t end; (end = context_lines.find('\n')) != std::string_view::npos;) {
         html += html_escaped(context_lines.substr(0, end)) + "\n";
         context_lines.remove_prefix(end + 1);
       }
+      html += "</span>";
     }
   }
   if (errors.size() > k_shown) html += "and " + count_of(errors.size() - k_shown, "more error");

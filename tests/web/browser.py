@@ -136,11 +136,12 @@ class Page:
             time.sleep(0.05)
         return False
 
-    def screenshot(self, path):
-        """A PNG of the whole page at its width."""
-        height = self.evaluate('document.documentElement.scrollHeight')
+    def screenshot(self, path, whole=True):
+        """A PNG of the whole page at its width, or of the first screen only."""
+        height = self.evaluate('document.documentElement.%s' % (
+            'scrollHeight' if whole else 'clientHeight'))
         width = self.evaluate('document.documentElement.clientWidth')
-        shot = self.send('Page.captureScreenshot', format='png', captureBeyondViewport=True,
+        shot = self.send('Page.captureScreenshot', format='png', captureBeyondViewport=whole,
                          clip={'x': 0, 'y': 0, 'width': width, 'height': height, 'scale': 1})
         with open(path, 'wb') as f:
             f.write(base64.b64decode(shot['data']))
