@@ -68,7 +68,9 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
-# With emcc installed, the WebAssembly relalg under node is timed too.
+# With emcc installed, the WebAssembly relalg under node is timed too, and with Chromium as well
+# the page at 100,000 rows (bench/page_bench.py).
+CHROMIUM := $(shell command -v chromium 2>/dev/null)
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -77,6 +79,9 @@ ifneq ($(EMCC),)
 endif
 	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N) \
 		$(if $(EMCC),--web $(WEB_BUILD)/relalg.js)
+ifneq ($(and $(EMCC),$(CHROMIUM)),)
+	python3 bench/page_bench.py --page $(WEB_BUILD)/index.html --chromium $(CHROMIUM)
+endif
 
 # Scaling and memory of relalg alone at ten million rows (and twenty, for t(2n)/t(n)).
 bench-large:

@@ -128,7 +128,8 @@ def main():
             typing.append(typed(browser, options.page))
             pastes.append(pasted(browser, options.page))
     print('The page at %d rows, %d runs each (headless Chromium):' % (ROWS, options.runs))
-    line('typing: the longest task of the page', [t for t, _ in typing], 50)
+    # The browser reports only tasks over 50 ms: 0 is none.
+    line('typing: the longest task over 50 ms (0: none)', [t for t, _ in typing], 50)
     line('typing: from the last key to the result drawn', [r for _, r in typing], 1000)
     line('a link opened: to the result drawn', [s for s, _ in links], 2000)
     line('a link opened: to the editor filled', [f for _, f in links], 2000)

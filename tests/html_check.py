@@ -2,7 +2,8 @@
 index is in the visible text and each call's index stands beside it in the query, every link
 has its target, the input rows are there, a non-ASCII query line reads back as written, a
 right-to-left override in the input does not move the page's own words, a failed call shows its
-message and caret, the comparison page marks the rows that differ, a query nested 20,000 deep
+message and caret, the comparison page marks the rows that differ and keeps a long query line and
+its caret together, a query nested 20,000 deep
 renders and says that its deep levels are folded, and screenshots at 1200 and 400 pixels are not
 blank and need no horizontal scroll.
 
@@ -17,7 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web'))
-from browser import Browser, distinct_pixels  # noqa: E402
+from browser import QUOTES_WHOLE, Browser, distinct_pixels  # noqa: E402
 
 TABLES = '''
 R(a int, b char(5))
@@ -36,6 +37,9 @@ WORKED_TAGS = ['#10', '#2', '#9', '#0', '#9', '#2', '#4', '#3']
 WORKED_ORDER = ['evaluated 2nd', 'evaluated 1st']
 FAILING = 'union(select(R, GT(a, 1)), project(S, c))\n' + TABLES
 ANSWER = 'minus(R, S)\n'
+# An answer with an error at the end of a query longer than a line of the page at either width.
+LONG_ANSWER = ('project(select(product(R, rename(S, T(c, d))), AND(EQ(a, c), AND(GT(a, 1), '
+               'LT(c, 9)))), b, dd)\n')
 NON_ASCII_QUERY = 'select(R, EQ(b, \u00e9t\u00e9 \u05e9\u05dc\u05d5\u05dd))'
 
 
@@ -192,6 +196,16 @@ class Checks:
         self.screens('compared', lambda width: self.page(
             'compared', WORKED, '--compare', 'answer.txt', width=width)[0])
 
+    def long_fault(self):
+        """The query line and its caret never apart on the comparison page, at either width."""
+        with open(os.path.join(self.folder, 'long.txt'), 'w') as f:
+            f.write(LONG_ANSWER)
+        for width in (1200, 400):
+            page, _ = self.page('long_compared', WORKED, '--compare', 'long.txt', width=width)
+            whole = page.evaluate(QUOTES_WHOLE % 'document')
+            self.expect('at %d px the query line and its caret: %r' % (width, whole),
+                        whole and all(whole))
+
     def nested(self):
         page, trace = self.page('deep', deep(20000))
         self.expect('the deep query did not run', trace['result'] == 20001, trace['result'])
@@ -216,7 +230,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder, Browser(options.chromium) as browser:
         checks = Checks(options, browser, folder)
         for check in (checks.worked, checks.failing, checks.characters, checks.comparison,
-                      checks.nested):
+                      checks.long_fault, checks.nested):
             check()
     for failure in checks.failures:
         print(failure)

@@ -1,6 +1,6 @@
-// The input in the page's address: after "#z=" deflated raw, or after "#input=", in base64url.
-// Reading a link stops unpacking past k_largest_unpacked, and a damaged link is refused with the
-// reason in words (unopened_link).
+// The input in the page's address: after "#z=" deflated raw, or after "#input=", in base64url,
+// packed off the page's thread. Reading a link stops unpacking past k_largest_unpacked, and a
+// damaged link is refused with the reason in words (unopened_link).
 'use strict';
 
 // The most bytes that the input in an address may unpack to: far more than an editor holds
@@ -9,14 +9,6 @@ export const k_largest_unpacked = 64 << 20;
 
 // A link that the page cannot open, with the reason in words for the person who opened it.
 export class unopened_link extends Error {}
-
-function base64url(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) {
-    binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-  }
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
 
 function from_base64url(text) {
   let binary;
@@ -29,11 +21,6 @@ function from_base64url(text) {
   const bytes = new Uint8Array(binary.length);
   for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
   return bytes;
-}
-
-async function deflated(bytes) {
-  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 // The bytes that `packed` inflates to, read piece by piece: the inflating stops as soon as they
@@ -69,11 +56,45 @@ async function inflated(packed) {
   return bytes;
 }
 
+// The packing of a text into an address, run in a worker of its own: deflating a large input takes
+// the thread that does it for a tenth of a second and more. Self-contained, as its source is all
+// the worker gets. A message {id, text} is answered by {id, address}.
+function packing_worker() {
+  function base64url(bytes) {
+    let binary = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  async function address(text) {
+    const bytes = new TextEncoder().encode(text);
+    if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    return '#z=' + base64url(new Uint8Array(await new Response(stream).arrayBuffer()));
+  }
+  self.onmessage = async (event) => {
+    self.postMessage({ id: event.data.id, address: await address(event.data.text) });
+  };
+}
+
+let packer = null;
+let packings = 0;
+const waiting_addresses = new Map();
+
 // The part of the address, from "#", that holds `text`.
-export async function address_of(text) {
-  const bytes = new TextEncoder().encode(text);
-  if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
-  return '#z=' + base64url(await deflated(bytes));
+export function address_of(text) {
+  if (!packer) {
+    packer = new Worker(URL.createObjectURL(new Blob([`(${packing_worker})()`],
+      { type: 'text/javascript' })));
+    packer.onmessage = (event) => {
+      waiting_addresses.get(event.data.id)(event.data.address);
+      waiting_addresses.delete(event.data.id);
+    };
+  }
+  const id = ++packings;
+  packer.postMessage({ id, text });
+  return new Promise((resolve) => waiting_addresses.set(id, resolve));
 }
 
 // The input that the address's part `hash` holds, or null when it holds none; throws

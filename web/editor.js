@@ -139,6 +139,17 @@ export function place_range(doc, line, column) {
   return { from: from + start, to: from + end };
 }
 
+// `text` with `changes` (a ChangeSet over it) made.
+function changed_text(text, changes) {
+  let changed = '';
+  let copied = 0;
+  changes.iterChanges((from, to, _from_b, _to_b, inserted) => {
+    changed += text.slice(copied, from) + inserted.toString();
+    copied = to;
+  });
+  return changed + text.slice(copied);
+}
+
 const k_theme = EditorView.theme({
   '&': { height: '100%', fontSize: '14px', backgroundColor: '#fff' },
   '.cm-scroller': { fontFamily: 'ui-monospace, Menlo, Consolas, monospace', lineHeight: '1.45' },
@@ -174,13 +185,17 @@ const k_theme = EditorView.theme({
   '.shown': { color: '#aa5500', backgroundColor: '#fff1e0', borderRadius: '2px' },
 });
 
-// A query editor in `parent`, also kept as parent.query_editor. options: text, the first text; label, its accessible name;
-// on_change(view), called after each change of the text. Returns the editor: view; text();
+// A query editor in `parent`, also kept as parent.query_editor. options: text, the first text;
+// label, its accessible name; on_change(view), called after each change of the text. Returns the
+// editor: view; text();
 // replace(text), the whole text replaced as one step of the undo history; set_tables(tables),
 // the [{name, attributes}] coloured and completed; show_messages(messages), relalg's
 // [{line, column, warning, message}] as underlines; reveal(line, column), that place scrolled
 // into view; jump_to(line, column), that place selected, in view and focused.
 export function make_query_editor(parent, options = {}) {
+  // The whole text as one string, kept up to date change by change once asked for: joining
+  // 100,000 lines anew after each key would take the page's thread for tens of milliseconds.
+  let text = null;
   const view = new EditorView({
     parent,
     state: EditorState.create({
@@ -198,14 +213,19 @@ export function make_query_editor(parent, options = {}) {
         EditorView.contentAttributes.of({ 'aria-label': options.label || 'Query',
           spellcheck: 'false', autocapitalize: 'off', autocorrect: 'off' }),
         EditorView.updateListener.of((update) => {
-          if (update.docChanged && options.on_change) options.on_change(update.view);
+          if (!update.docChanged) return;
+          text = text === null ? null : changed_text(text, update.changes);
+          if (options.on_change) options.on_change(update.view);
         }),
       ],
     }),
   });
   const editor = {
     view,
-    text: () => view.state.doc.toString(),
+    text() {
+      if (text === null) text = view.state.doc.toJSON().join('\n');
+      return text;
+    },
     replace(text) {
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text },
         annotations: isolateHistory.of('full') });

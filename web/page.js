@@ -11,6 +11,8 @@ import { editor_messages, run_words, show_messages, show_result } from './report
 import { hidden_places } from './shown_text.js';
 
 const k_debounce_ms = 150;
+const k_trace_rest_ms = 600;
+const k_address_rest_ms = 1500;
 // Longer addresses are not kept: browsers refuse to open them.
 const k_longest_address = 2000000;
 // Longer links are too long to paste into most mail and chat programs.
@@ -35,6 +37,8 @@ let sent = 0;            // the id of the latest run asked for
 let running = null;      // the run in the worker: {text}
 let waiting = null;      // the text to run once the worker is free
 let timer = 0;
+let edits = 0;           // the count of changes of the editor's text
+let trace_timer = 0;
 let opened = null;       // what the next address is pushed as: {label}, or null to replace it
 let reveal_next = false; // whether the next run shown scrolls the editor to its first message
 
@@ -69,9 +73,24 @@ function show(done, text) {
   editor.show_messages(marks);
   if (reveal_next && marks.length > 0) editor.reveal(marks[0].line, marks[0].column);
   reveal_next = false;
-  note_hidden_characters(text);
-  trace_frame.srcdoc = report.trace;
+  show_trace(report.trace, done.id);
+  // Each a task of its own: each reads the whole text.
+  setTimeout(() => note_hidden_characters(text));
+  setTimeout(() => editor.set_tables(declared_tables(text)));
   document.body.dataset.evaluated = String(done.id);
+}
+
+// The trace page drawn once the text has rested for k_trace_rest_ms: drawing it takes the page's
+// thread for longer than a key press may wait.
+// Once the frame has loaded it, the body's data-traced is the id of its run.
+function show_trace(page, id) {
+  clearTimeout(trace_timer);
+  const edit = edits;
+  trace_timer = setTimeout(() => {
+    if (edit !== edits) return;
+    trace_frame.dataset.run = String(id);
+    trace_frame.srcdoc = page;
+  }, k_trace_rest_ms);
 }
 
 // A link of the trace page names an id in that page; in a srcdoc frame it would resolve against
@@ -97,7 +116,6 @@ function evaluate(text) {
   }
   running = { text };
   say('Evaluating…', false);
-  editor.set_tables(declared_tables(text));
   worker.postMessage({ id: ++sent, input: text });
 }
 
@@ -130,26 +148,33 @@ function note_link_length(address) {
 }
 
 // The address made to hold `text`: a new history entry when the text was opened (an example, a
-// file), else the current entry replaced.
+// file), else the current entry replaced; nothing when the text was edited meanwhile.
 async function keep_in_address(text) {
+  const edit = edits;
   const address = await address_of(text);
-  if (editor.text() !== text) return;
+  if (edit !== edits) return;
   const kept = address.length <= k_longest_address ? address : '#';
   note_link_length(address);
   if (opened) {
     history.pushState(opened, '', kept);
     opened = null;
-  } else {
+  } else if (kept.length <= k_shareable_address) {
     history.replaceState(history.state, '', kept);
+  } else {
+    // Replacing a long address takes the page's thread for as long as a few key presses: it is
+    // done once the text has rested.
+    await new Promise((resolve) => setTimeout(resolve, k_address_rest_ms));
+    if (edit === edits) history.replaceState(history.state, '', kept);
   }
 }
 
 function edited() {
+  ++edits;
   clearTimeout(timer);
   timer = setTimeout(() => {
     const text = editor.text();
     evaluate(text);
-    keep_in_address(text);
+    setTimeout(() => keep_in_address(text));
   }, k_debounce_ms);
 }
 
@@ -252,6 +277,7 @@ function start() {
   trace_frame.addEventListener('load', () => {
     const page = trace_frame.contentDocument;
     if (!page) return;
+    document.body.dataset.traced = trace_frame.dataset.run;
     const fit = () => { trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px'; };
     fit();
     page.addEventListener('toggle', fit, true);

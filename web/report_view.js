@@ -23,6 +23,21 @@ function plural(count, word) {
   return `${count} ${word}${count === 1 ? '' : 's'}`;
 }
 
+// The rows drawn at once: drawing all that a run gives the page, after each key, would take the
+// page's thread for longer than a key press may wait.
+const k_rows_at_once = 100;
+
+// Draws the rows of `rows` from `from` on, k_rows_at_once of them, into `body`; the index after
+// the last drawn.
+function draw_rows(body, rows, from) {
+  const to = Math.min(rows.length, from + k_rows_at_once);
+  for (let at = from; at < to; ++at) {
+    const line = body.insertRow();
+    for (const value of rows[at]) line.append(element('td', value));
+  }
+  return to;
+}
+
 // The result table in `box`, with a note of the rows shown.
 export function show_result(box, result) {
   box.replaceChildren();
@@ -40,10 +55,13 @@ export function show_result(box, result) {
     head.append(cell);
   });
   const body = table.createTBody();
-  for (const row of result.rows) {
-    const line = body.insertRow();
-    for (const value of row) line.append(element('td', value));
-  }
+  let drawn = draw_rows(body, result.rows, 0);
+  // The rows further down are drawn as the box is scrolled towards them.
+  box.onscroll = () => {
+    if (drawn < result.rows.length && box.scrollTop + 2 * box.clientHeight > box.scrollHeight) {
+      drawn = draw_rows(body, result.rows, drawn);
+    }
+  };
   box.append(table);
   const shown = result.rows.length;
   const note = element('p', shown < result.row_count

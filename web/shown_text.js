@@ -4,12 +4,14 @@
 'use strict';
 
 // The set that relalg escapes in its messages and the trace page (is_unsafe_character,
-// src/base/display_text.h), the line feed aside.
-const k_hidden = /[\u0000-\u0009\u000b-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu;
-const k_has_hidden = new RegExp(k_hidden.source, 'u');
+// src/base/display_text.h), the line feed aside; beyond the C0 controls, all in the BMP.
+const k_beyond_c0 = '\\u007f-\\u009f\\u061c\\u200e\\u200f\\u202a-\\u202e\\u2066-\\u2069';
+const k_hidden = new RegExp(`[\\u0000-\\u0009\\u000b-\\u001f${k_beyond_c0}]`, 'g');
+const k_has_hidden = new RegExp(k_hidden.source);
 // What an editor shows as escapes: the set less tab and carriage return, which it lays out.
-export const k_hidden_but_tab_or_return = new RegExp(`(?![\\t\\r])${k_hidden.source}`, 'u');
-const k_line_or_hidden = new RegExp(`\\n|(?![\\t\\r])${k_hidden.source}`, 'gu');
+export const k_hidden_but_tab_or_return =
+    new RegExp(`[\\u0000-\\u0008\\u000b\\u000c\\u000e-\\u001f${k_beyond_c0}]`);
+const k_line_or_hidden = new RegExp(`\\n|${k_hidden_but_tab_or_return.source}`, 'g');
 
 // A hidden character's escape as relalg writes it: "\x1B" for a byte, "\u202E" beyond ASCII.
 export function escape_of(character) {

@@ -16,6 +16,23 @@ import tempfile
 import time
 import zlib
 
+# For each box of a query line and its caret (class "quote") in the document that the expression
+# `%s` gives: whether the line is drawn on one line and the caret right under its character.
+QUOTES_WHOLE = """[...%s.querySelectorAll('.quote')].map((quote) => {
+    const text = quote.firstChild;
+    const [line, caret] = text.textContent.split('\\n');
+    const at = caret.indexOf('^');
+    const span = (from, to) => {
+        const range = document.createRange();
+        range.setStart(text, from);
+        range.setEnd(text, to);
+        return range;
+    };
+    const under = span(line.length + 1 + at, line.length + 2 + at).getBoundingClientRect();
+    const over = span(at, at + 1).getBoundingClientRect();
+    return span(0, line.length).getClientRects().length === 1 &&
+        Math.abs(under.left - over.left) < 1 && under.top > over.top;
+})"""
 FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
          '--hide-scrollbars']

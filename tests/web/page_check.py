@@ -24,7 +24,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from browser import Browser, distinct_pixels  # noqa: E402
+from browser import QUOTES_WHOLE, Browser, distinct_pixels  # noqa: E402
 
 # The worked example of README.md: it registers #0 to #4, and #4 is the result.
 WORKED = '''union(2, select(R, NOT(EQ(a, 1))))
@@ -47,6 +47,8 @@ LARGE = 'select(R, LT(a, 50000))\n\nR(a int, b char(12))\n' + ''.join(
 # The most calls a query may nest (k_max_depth, src/query/evaluator.h).
 DEEPEST = 20000
 EVALUATED = 'document.body.dataset.evaluated !== undefined'
+# The trace's frame has loaded the trace of the run shown.
+TRACED = 'document.body.dataset.traced === document.body.dataset.evaluated'
 EDITOR = "document.getElementById('input').query_editor"
 STATE = 'document.getElementById("state").textContent'
 ANNOUNCED = 'document.getElementById("announce").textContent'
@@ -104,10 +106,10 @@ def native(relalg, text):
 
 
 def evaluated_page(browser, url, failures, what):
-    """A tab of 1200 pixels at `url` once the page has shown its run; None, with a failure, when
-    it does not."""
+    """A tab of 1200 pixels at `url` once the page has shown its run and the run's trace; None,
+    with a failure, when it does not."""
     page = browser.open(url, width=1200)
-    if page.wait_for(EVALUATED):
+    if page.wait_for(EVALUATED) and page.wait_for(TRACED):
         return page
     failures.append('%s was not evaluated' % what)
     return None
@@ -488,23 +490,6 @@ def check_unopened_links(browser, options, failures):
             failures.append('%s: the editor does not evaluate an input after it' % what)
 
 
-# For each box of a query line and its caret in `document`: whether the line is drawn on one line
-# and the caret right under its character.
-QUOTES_WHOLE = """[...%s.querySelectorAll('.quote')].map((quote) => {
-    const text = quote.firstChild;
-    const [line, caret] = text.textContent.split('\\n');
-    const at = caret.indexOf('^');
-    const span = (from, to) => {
-        const range = document.createRange();
-        range.setStart(text, from);
-        range.setEnd(text, to);
-        return range;
-    };
-    const under = span(line.length + 1 + at, line.length + 2 + at).getBoundingClientRect();
-    const over = span(at, at + 1).getBoundingClientRect();
-    return span(0, line.length).getClientRects().length === 1 &&
-        Math.abs(under.left - over.left) < 1 && under.top > over.top;
-})"""
 TRACE_DOCUMENT = "document.getElementById('trace').contentDocument"
 
 
@@ -515,7 +500,7 @@ def check_widths(browser, options, failures):
     for width in (1200, 400):
         page = browser.open(address(options.page, LONG_FAULTY), width=width, height=800)
         page.wait_for(EVALUATED)
-        page.wait_for('document.getElementById("trace").offsetHeight > 200')
+        page.wait_for(TRACED)
         for where, document in (('messages', 'document'), ('trace', TRACE_DOCUMENT)):
             whole = page.evaluate(QUOTES_WHOLE % document)
             if not whole or not all(whole):
