@@ -141,8 +141,11 @@ class Checks:
             rows = rows_of(page, 'n%d' % table['index'])
             self.expect('the rows of input table #%d' % table['index'], rows == table['rows'],
                         rows)
-        self.expect('the result is not right under the top call',
-                    page.evaluate('document.querySelector("details.call > .table").id') == 'n10')
+        self.expect('the result\'s rows are not at the top',
+                    page.evaluate('document.querySelector("p.summary + .table").id') == 'n10')
+        self.expect('the top call does not say where its rows are', page.evaluate(
+            'document.querySelector("details.call > .note").textContent') ==
+            'Its rows: #10, shown above.')
         order = page.evaluate('[...document.querySelectorAll(".order")].map((o) => o.textContent)')
         self.expect('the order of evaluation marks', order == WORKED_ORDER, order)
         steps = page.evaluate('''[...document.querySelectorAll('details.steps')]

@@ -57,8 +57,10 @@ std::string faults_json(const file_run& run) {
   for (const diagnostic& fault : run.diagnostics().all()) {
     faults += (faults.size() > 1 ? "," : "") + std::string("{\"line\":") +
               std::to_string(fault.line) + ",\"column\":" + std::to_string(fault.column) +
-              ",\"missing\":" + std::to_string(fault.missing_column) + ",\"warning\":" + (fault.is_warning ? "true" : "false") + ",\"text\":" +
-              json_string(printed_diagnostic(fault, k_input_name, run.query())) + "}";
+              ",\"missing\":" + std::to_string(fault.missing_column) +
+              ",\"warning\":" + (fault.is_warning ? "true" : "false") +
+              ",\"text\":" + json_string(printed_diagnostic(fault, k_input_name, run.query())) +
+              "}";
   }
   return faults + "]";
 }
@@ -75,8 +77,7 @@ void run_input(std::string_view input) {
                    {k_trace_rows});
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
-           ",\"messages\":" + json_string(messages.str()) +
-           ",\"faults\":" + faults_json(run) +
+           ",\"messages\":" + json_string(messages.str()) + ",\"faults\":" + faults_json(run) +
            ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
            "}";
 }

@@ -24,27 +24,28 @@ std::vector<const trace_node*> written_order(const trace_node& n) {
 }
 
 // What stands beside one node in the query line: a chance to wrap before a call, the index after
-// a call's "(" and after a reference. Nothing where the node's name is not where it says.
-void add_marks(const trace_node& n, std::string_view query,
+// a call's "(" and after a reference, a link to that table. Nothing where the node's name is not
+// where it says.
+void add_marks(const trace_node& n, std::string_view query, const html_tables& tables,
                std::multimap<size_t, std::string>& marks) {
   if (n.byte_column <= 0) return;
   const auto start = static_cast<size_t>(n.byte_column - 1);
   if (start > query.size() || query.substr(start, n.name.size()) != n.name) return;
-  const auto tag = [](std::string_view kind, const std::string& text) {
-    return "<span class=\"tag" + std::string(kind) + "\">" + text + "</span>";
+  const auto tag = [&](std::string_view kind) {
+    return "<a class=\"tag" + std::string(kind) + "\" href=\"#" + tables.id(n.result) + "\">" +
+           index_text(n.result) + "</a>";
   };
-  const std::string index = n.result >= 0 ? index_text(n.result) : "";
   if (!n.is_call) {
-    if (n.result >= 0) marks.emplace(start + n.name.size(), tag(" ref", index));
+    if (n.result >= 0) marks.emplace(start + n.name.size(), tag(" ref"));
     return;
   }
   marks.emplace(start, "<wbr>");
   const size_t open = query.find('(', start);
   if (open == std::string_view::npos) return;
   if (n.failed) {
-    marks.emplace(open + 1, tag(" failed", "&#10007;"));
+    marks.emplace(open + 1, "<span class=\"tag failed\">&#10007;</span>");
   } else if (n.result >= 0 && !n.unfinished) {
-    marks.emplace(open + 1, tag("", index));
+    marks.emplace(open + 1, tag(""));
   }
 }
 
@@ -104,7 +105,11 @@ class tree_writer {
     out << "<code>" << input_html(name) << "</code> " << outcome(n, open) << order_note(n, place)
         << (open ? "</summary>\n" : "</p>\n");
     if (n.failed) out << fault;
-    if (n.result >= 0 && !n.failed && !n.unfinished) tables.show(out, n.result, false, open);
+    if (n.result >= 0 && !n.failed && !n.unfinished && !tables.show(out, n.result, false, open) &&
+        open) {
+      // A condition's table is its select's, the result's stands at the top: say where.
+      out << "<p class=\"note\">Its rows: " << tables.link(n.result) << ", shown above.</p>\n";
+    }
     registered_on_the_way(n, open);
     if (!open) out << "</div>\n";
   }
@@ -171,7 +176,7 @@ void write_query_line(std::ostream& out, const html_tables& tables, std::string_
   walk_tree(
       tables.trace().query(), 0, evaluation_order,
       [&](const trace_node& n, const tree_place&, int) {
-        add_marks(n, query, marks);
+        add_marks(n, query, tables, marks);
         return 0;
       },
       [](const trace_node&, const tree_place&, int) {});

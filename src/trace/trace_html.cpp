@@ -31,6 +31,7 @@ pre.query { overflow-wrap: normal; overflow-x: auto; background: #f5f5f2; paddin
        border: 1px solid #8fb3d9; border-radius: 3px; padding: 0 .15em; margin: 0 .1em;
        user-select: none; }
 .tag.ref { color: #555; background: #f0f0f0; border-color: #c8c8c8; }
+a.tag { text-decoration: none; }
 .tag.failed, .failed { color: #aa2222; font-weight: 600; }
 .legend { border-left: 4px solid #4477aa; padding: .2rem .6rem; background: #f3f7fb; }
 .summary { font-size: 1.05rem; }
@@ -83,7 +84,7 @@ constexpr std::string_view k_legend =
     "<p class=\"legend\">A number in a query names a table by its index: <code>2</code> is #2. "
     "In the query below, each call shows the index of the table it gives "
     "<span class=\"tag\">#3</span> after its <code>(</code>, and each name the table "
-    "it stands for.</p>\n";
+    "it stands for; each index leads to its table.</p>\n";
 
 // The errors of a run, each with the query line and a caret under its place when it is in the
 // query; when `query_only`, only those in the query, if there are any.
@@ -143,6 +144,10 @@ class run_sections {
     if (run.result >= 0) {
       out << "<p class=\"summary\">Result: " << tables.heading(run.result) << "." << warnings_note()
           << "</p>\n";
+      // Its rows at the top, unless they are an input table's, which the next section lists.
+      if (run.trace.tables()[static_cast<size_t>(run.result)].line == 0) {
+        tables.show(out, run.result, false);
+      }
       return;
     }
     out << "<div class=\"summary\"><p><span class=\"failed\">The run failed</span>";
