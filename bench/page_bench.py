@@ -31,8 +31,9 @@ new PerformanceObserver((list) => {
     for (const task of list.getEntries()) window.bench.long_tasks.push(task.duration);
 }).observe({type: 'longtask', buffered: true});
 document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(() => requestAnimationFrame(() => window.bench.shown.push(performance.now())))
-        .observe(document.body, {attributes: true, attributeFilter: ['data-evaluated']});
+    const drawn = () => window.bench.shown.push(performance.now());
+    new MutationObserver(() => requestAnimationFrame(drawn)).observe(
+        document.body, {attributes: true, attributeFilter: ['data-evaluated']});
 });
 '''
 SHOWN = 'window.bench.shown.length'

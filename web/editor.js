@@ -14,6 +14,7 @@ import {
   keymap, lineNumbers,
 } from '@codemirror/view';
 
+import { byte_column_place } from './byte_columns.js';
 import {
   header_tokens, k_conditions, k_operators, query_tokens, row_tokens,
 } from './query_language.js';
@@ -108,19 +109,6 @@ function complete_names(context) {
   return { from: word.from, options: completion_options(context.state), validFor: /^[^\s(),]*$/ };
 }
 
-// The UTF-16 offset in `line` of the 1-based byte column `column` of its UTF-8 form.
-function offset_of_byte_column(line, column) {
-  let bytes = 1;
-  let offset = 0;
-  for (const character of line) {
-    if (bytes >= column) break;
-    const code = character.codePointAt(0);
-    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-    offset += character.length;
-  }
-  return offset;
-}
-
 // The range of `doc` that relalg's place (line, byte column) stands for: the whole token there,
 // the whole line for column 0, an empty range at the end of a line for a place past it; null when
 // the line is not in `doc`.
@@ -129,7 +117,7 @@ export function place_range(doc, line, column) {
   const { from, text } = doc.line(line);
   const body = text.endsWith('\r') ? text.slice(0, -1) : text;
   if (column <= 0) return { from, to: from + body.length };
-  const at = offset_of_byte_column(body, column);
+  const at = byte_column_place(body, column).offset;
   if (at >= body.length) return { from: from + body.length, to: from + body.length };
   if (/[\s(),]/.test(body[at])) return { from: from + at, to: from + at + 1 };
   let start = at;
@@ -166,8 +154,8 @@ const k_theme = EditorView.theme({
     backgroundColor: '#fdecea' },
   '.cm-lintRange-warning': { textDecorationStyle: 'dashed', textDecorationColor: '#9a5b00',
     backgroundColor: '#fff4dc' },
-  '.cm-lintPoint:after': { borderBottomWidth: '6px', borderLeftWidth: '5px', borderRightWidth: '5px',
-    left: '-5px', bottom: '-3px' },
+  '.cm-lintPoint:after': { borderBottomWidth: '6px', borderLeftWidth: '5px',
+    borderRightWidth: '5px', left: '-5px', bottom: '-3px' },
   '.cm-lintPoint-error:after': { borderBottomColor: '#c62828' },
   '.cm-lintPoint-warning:after': { borderBottomColor: '#9a5b00' },
   '.cm-diagnostic-error': { borderLeftColor: '#c62828' },
@@ -244,7 +232,8 @@ export function make_query_editor(parent, options = {}) {
     reveal(line, column) {
       const range = place_range(view.state.doc, line, column);
       if (range === null) return;
-      view.dispatch({ effects: EditorView.scrollIntoView(range.from, { y: 'nearest', x: 'nearest', xMargin: 40 }) });
+      const where = { y: 'nearest', x: 'nearest', xMargin: 40 };
+      view.dispatch({ effects: EditorView.scrollIntoView(range.from, where) });
     },
     jump_to(line, column) {
       const range = place_range(view.state.doc, line, column);

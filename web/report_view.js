@@ -2,6 +2,7 @@
 // their places, the status in plain words and the words a screen reader announces.
 'use strict';
 
+import { byte_column_place } from './byte_columns.js';
 import { append_shown, element } from './shown_text.js';
 
 function first_line(text) {
@@ -110,29 +111,18 @@ export function show_messages(box, report, jump) {
 
 // Scrolls the box of a query line and its caret so that the caret is in view.
 function show_caret(quote) {
-  const caret = quote.textContent.split('\n')[1] || '';
-  const width = quote.scrollWidth / Math.max(1, ...quote.textContent.split('\n').map((l) => l.length));
+  const lines = quote.textContent.split('\n');
+  const caret = lines[1] || '';
+  const width = quote.scrollWidth / Math.max(1, ...lines.map((line) => line.length));
   quote.scrollLeft = Math.max(0, (caret.length + 2) * width - quote.clientWidth);
-}
-
-// The 1-based character column of the 1-based byte column `column` of `line`.
-function character_column(line, column) {
-  let bytes = 1;
-  let characters = 1;
-  for (const character of line) {
-    if (bytes >= column) break;
-    const code = character.codePointAt(0);
-    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-    ++characters;
-  }
-  return characters + Math.max(0, column - bytes);
 }
 
 // "line 1, column 9", "line 5", or "" for a fault without a place; `line_text(n)` is line n.
 function place_words(fault, line_text) {
   if (fault.line <= 0) return '';
   if (fault.column <= 0) return `line ${fault.line}`;
-  return `line ${fault.line}, column ${character_column(line_text(fault.line), fault.column)}`;
+  const { character } = byte_column_place(line_text(fault.line), fault.column);
+  return `line ${fault.line}, column ${character}`;
 }
 
 // What the run gave, in plain words: {status: the line under the toolbar, spoken: what a screen

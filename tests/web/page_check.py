@@ -144,7 +144,8 @@ def check_worked_example(browser, options, failures):
 
 # The editor's underlines in view: [offset of the mark in the text, its text, error or warning].
 # A mark of an empty place (a ")" missing at the end of a line) has the text "".
-MARKS = """[...document.querySelectorAll('#input .cm-lintRange, #input .cm-lintPoint')].map((mark) => {
+MARKS = """[...document.querySelectorAll('#input .cm-lintRange, #input .cm-lintPoint')]
+  .map((mark) => {
     const line = mark.closest('.cm-line');
     const before = document.createRange();
     before.setStart(line, 0);
@@ -367,7 +368,8 @@ COMPLETED = [
 def check_completion(browser, options, failures):
     tables = WORKED.split('\n\n', 1)[1]
     for typed, offered in COMPLETED:
-        page = evaluated_page(browser, address(options.page, WORKED), failures, 'the worked example')
+        page = evaluated_page(browser, address(options.page, WORKED), failures,
+                              'the worked example')
         if not page:
             return
         type_text(page, typed + '\n\n' + tables)
