@@ -1,6 +1,7 @@
 """Builds index.html, the one self-contained page: web/page.html with the examples of README.md, the
-worker's script (the page's WebAssembly module, inlined by emscripten, then web/worker.js) and
-web/page.js written into it.
+page's WebAssembly module (inlined by emscripten) with web/module_calls.js, the workers' scripts
+(web/worker.js, web/check_worker.js) and the page's scripts (web/page.js; web/stored_zip.js with
+web/sheet.js) written into it.
 
     python3 web/build_page.py --folder web --module build-web/relalg_page.js --readme README.md \
         --out build-web/index.html
@@ -38,7 +39,7 @@ def script_text(text, name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--folder', required=True, help='web/, with page.html, page.js, worker.js')
+    parser.add_argument('--folder', required=True, help='web/, with page.html and the scripts')
     parser.add_argument('--module', required=True, help="the page's module, relalg_page.js")
     parser.add_argument('--readme', required=True)
     parser.add_argument('--out', required=True)
@@ -48,12 +49,19 @@ def main():
         with open(path, encoding='utf-8') as f:
             return f.read()
 
+    def scripts(*names):
+        return script_text('\n'.join(read(os.path.join(options.folder, name)) for name in names),
+                           ', '.join(names))
+
     readme = read(options.readme)
     parts = {
         '@EXAMPLES@': json.dumps(examples(readme)).replace('</', '<\\/'),
-        '@WORKER@': script_text(read(options.module) + '\n' +
-                                read(os.path.join(options.folder, 'worker.js')), 'the worker'),
-        '@PAGE@': script_text(read(os.path.join(options.folder, 'page.js')), 'page.js'),
+        '@MODULE@': script_text(read(options.module), 'the module') + '\n' +
+                    scripts('module_calls.js'),
+        '@WORKER@': scripts('worker.js'),
+        '@CHECK_WORKER@': scripts('check_worker.js'),
+        '@PAGE@': scripts('page.js'),
+        '@SHEET@': scripts('stored_zip.js', 'sheet.js'),
     }
     page = read(os.path.join(options.folder, 'page.html'))
     # Each part is put in once, in one pass, so that no part is searched for another's mark.

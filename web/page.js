@@ -16,8 +16,14 @@ const result_box = document.getElementById('result');
 const messages_box = document.getElementById('messages');
 const trace_frame = document.getElementById('trace');
 
-const worker = new Worker(URL.createObjectURL(new Blob(
-    [document.getElementById('worker-source').textContent], { type: 'text/javascript' })));
+// A worker running the page's module (with module_calls.js) and then the script of the element
+// `script_id`.
+function module_worker(script_id) {
+  const parts = ['module-source', script_id].map((id) => document.getElementById(id).textContent);
+  return new Worker(URL.createObjectURL(new Blob(parts, { type: 'text/javascript' })));
+}
+
+const worker = module_worker('worker-source');
 let last = null;         // the run shown: {report, output}
 let sent = 0;            // the id of the latest run asked for
 let running = null;      // the run in the worker: {text, shown}
@@ -63,15 +69,13 @@ function element(name, text) {
   return made;
 }
 
-function show_result(result) {
-  result_box.replaceChildren();
-  if (!result) {
-    result_box.append(element('p', 'No result: see the messages.'));
-    return;
-  }
+// A table of `result`'s rows ({names, types, rows}), each row's cells after a cell from
+// marks(row index) when given.
+function result_table(result, marks) {
   const table = element('table');
   table.className = 'rows';
   const head = table.createTHead().insertRow();
+  if (marks) head.append(element('th'));
   result.names.forEach((name, column) => {
     const cell = element('th', name + ' ');
     const type = result.types[column];
@@ -79,18 +83,32 @@ function show_result(result) {
     head.append(cell);
   });
   const body = table.createTBody();
-  for (const row of result.rows) {
+  result.rows.forEach((row, at) => {
     const line = body.insertRow();
+    if (marks) line.append(marks(at));
     for (const value of row) line.append(element('td', value));
-  }
-  result_box.append(table);
+  });
+  return table;
+}
+
+// "The first 500 of 2000 rows; …" or "3 rows." under a table of `result`.
+function rows_note(result, more) {
   const shown = result.rows.length;
   const note = shown < result.row_count
-    ? `The first ${shown} of ${result.row_count} rows; the output file holds them all.`
+    ? `The first ${shown} of ${result.row_count} rows; ${more}`
     : `${result.row_count} row${result.row_count === 1 ? '' : 's'}.`;
   const paragraph = element('p', note);
   paragraph.className = 'note';
-  result_box.append(paragraph);
+  return paragraph;
+}
+
+function show_result(result) {
+  result_box.replaceChildren();
+  if (!result) {
+    result_box.append(element('p', 'No result: see the messages.'));
+    return;
+  }
+  result_box.append(result_table(result), rows_note(result, 'the output file holds them all.'));
 }
 
 // The UTF-16 offset in `line` of the 1-based byte column `column` of its UTF-8 form.
@@ -106,9 +124,9 @@ function offset_of_byte_column(line, column) {
   return offset;
 }
 
-// The places of `faults` marked behind the editor's text: the character at the fault's column,
-// or its whole line.
-function mark_faults(text, faults) {
+// The places of `faults` marked in `backdrop`, behind an editor's text: the character at the
+// fault's column, or its whole line.
+function mark_faults(backdrop, text, faults) {
   backdrop.replaceChildren();
   const placed = faults.filter((fault) => fault.line > 0);
   if (placed.length === 0) return;
@@ -142,7 +160,6 @@ function mark_faults(text, faults) {
     at = to;
   }
   backdrop.append(text.slice(at));
-  follow_scroll();
 }
 
 // Under the editor, where the input holds characters that the editor cannot show (a tab and a
@@ -186,7 +203,8 @@ function show(done, text) {
   show_result(report.result);
   messages_box.replaceChildren();
   append_shown(messages_box, report.messages);
-  mark_faults(text, report.faults);
+  mark_faults(backdrop, text, report.faults);
+  follow_scroll();
   note_hidden_characters(text);
   trace_frame.srcdoc = report.trace;
   document.body.dataset.evaluated = String(done.id);
@@ -205,6 +223,18 @@ function follow_trace_link(page, event) {
     fold.open = true;
   }
   target.scrollIntoView({ block: 'center' });
+}
+
+// A frame showing a trace page grows to the page's height and follows its links.
+function follow_trace_frame(frame) {
+  frame.addEventListener('load', () => {
+    const page = frame.contentDocument;
+    if (!page) return;
+    const fit = () => { frame.style.height = page.documentElement.scrollHeight + 4 + 'px'; };
+    fit();
+    page.addEventListener('toggle', fit, true);
+    page.addEventListener('click', (event) => follow_trace_link(page, event));
+  });
 }
 
 // Runs `text` in the worker, or once the worker is free, and shows what it gave; then calls
@@ -299,10 +329,27 @@ async function inflated(packed) {
   return bytes;
 }
 
-async function address_of(text) {
+// `text` deflated and in base64url.
+async function packed(text) {
   const bytes = new TextEncoder().encode(text);
-  if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
-  return '#z=' + base64url(await piped(bytes, new CompressionStream('deflate-raw')));
+  return base64url(await piped(bytes, new CompressionStream('deflate-raw')));
+}
+
+// The text that packed() made `encoded` from.
+async function unpacked(encoded) {
+  return new TextDecoder().decode(await inflated(from_base64url(encoded)));
+}
+
+async function address_of(text) {
+  if (typeof CompressionStream === 'undefined') {
+    return '#input=' + base64url(new TextEncoder().encode(text));
+  }
+  return '#z=' + await packed(text);
+}
+
+// True when the address holds an input for the editor.
+function address_holds_input() {
+  return location.hash.startsWith('#input=') || location.hash.startsWith('#z=');
 }
 
 // The input that the address holds, or null.
@@ -312,15 +359,16 @@ async function input_of_address() {
     return new TextDecoder().decode(from_base64url(hash.slice('#input='.length)));
   }
   if (hash.startsWith('#z=') && typeof DecompressionStream !== 'undefined') {
-    const packed = from_base64url(hash.slice('#z='.length));
-    return new TextDecoder().decode(await inflated(packed));
+    return unpacked(hash.slice('#z='.length));
   }
   return null;
 }
 
+// The editor's text kept in the address, unless the address holds an exercise sheet
+// (sheet.js), which stays there while it is open.
 async function keep_in_address(text) {
   const address = await address_of(text);
-  if (editor.value !== text) return;
+  if (editor.value !== text || sheet_in_address()) return;
   history.replaceState(null, '', address.length <= k_longest_address ? address : '#');
 }
 
@@ -383,16 +431,9 @@ function start() {
   document.getElementById('download-trace').addEventListener('click', () => {
     if (last) download('trace.html', [last.report.trace], 'text/html');
   });
-  trace_frame.addEventListener('load', () => {
-    const page = trace_frame.contentDocument;
-    if (!page) return;
-    const fit = () => { trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px'; };
-    fit();
-    page.addEventListener('toggle', fit, true);
-    page.addEventListener('click', (event) => follow_trace_link(page, event));
-  });
+  follow_trace_frame(trace_frame);
   window.addEventListener('hashchange', load_address);
-  if (location.hash.length > 1) {
+  if (address_holds_input()) {
     load_address();
   } else {
     editor.value = examples[0].input;

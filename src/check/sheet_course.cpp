@@ -65,6 +65,7 @@ bool prepare_course(std::string_view text, const std::string& file, course& read
     if (!tables) return false;
     const bool unnamed = db.name == std::to_string(loaded.size() + 1);
     tables->rows.source = unnamed && loaded.empty() ? file : "database " + db.name;
+    ready.databases.push_back(tables->rows);
     loaded.push_back(std::move(*tables));
   }
   const check_database& model = loaded.front().rows;

@@ -18,6 +18,7 @@ namespace relalg {
 // reference's result over them.
 struct course {
   exercise_sheet sheet;
+  std::vector<check_database> databases;  // the tables of each database, as given
   key_constraints constraints;
   std::vector<std::vector<given_database>> given;  // by exercise
 };
