@@ -68,7 +68,8 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
-# With emcc installed, the WebAssembly relalg under node is timed too.
+# With emcc installed, the WebAssembly relalg under node is timed too, and with chromium the page's
+# self-check with an exercise sheet.
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -77,6 +78,12 @@ ifneq ($(EMCC),)
 endif
 	python3 bench/run.py --relalg $(BENCH_BUILD)/relalg --n $(BENCH_N) \
 		$(if $(EMCC),--web $(WEB_BUILD)/relalg.js)
+ifneq ($(EMCC),)
+	@if command -v chromium >/dev/null; then \
+		echo; echo "The page's self-check, from the last key to the verdict (bench/sheet_bench.py):"; \
+		python3 bench/sheet_bench.py --page $(WEB_BUILD)/index.html --chromium "$$(command -v chromium)"; \
+	else echo "chromium not found: the page's self-check is not timed"; fi
+endif
 
 # Scaling and memory of relalg alone at ten million rows (and twenty, for t(2n)/t(n)).
 bench-large:
