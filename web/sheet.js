@@ -104,6 +104,12 @@ class check_client {
       return;
     }
     if (reply.failure) {
+      // The answer that stopped the module is not asked again.
+      for (const [exercise, message] of this.asked) {
+        if (message.id !== reply.id) continue;
+        this.asked.delete(exercise);
+        this.receive({ ...reply, exercise });
+      }
       this.restart();
       return;
     }
@@ -237,9 +243,22 @@ function show_evaluation(field, evaluation) {
   field.verdict.textContent = 'Checking…';
 }
 
+// Says in the verdict's place that the check of the field's answer stopped.
+function show_failure(field, failure) {
+  field.verdict.className = 'verdict unsure';
+  field.verdict.dataset.verdict = 'failure';
+  field.verdict.textContent = `The check stopped (${failure}): this answer has no verdict here. ` +
+      'relalg-check grades it all the same.';
+}
+
 function received(reply) {
   if (reply.skipped) return;
   const field = opened_sheet.fields[reply.exercise];
+  const failure = reply.failure || reply.evaluation?.failure || reply.verdict?.failure;
+  if (failure) {
+    show_failure(field, failure);
+    return;
+  }
   if (reply.evaluation) show_evaluation(field, reply.evaluation);
   if (reply.verdict) show_verdict(field, reply.verdict, reply.milliseconds);
   if (reply.verdict) document.body.dataset.checked = String(reply.id);

@@ -184,7 +184,7 @@ def check_submission(page, options, shown, failures):
 
 def check_from_file(browser, options, failures):
     page = browser.open('file://%s' % os.path.abspath(options.page), width=1200)
-    page.wait_for('document.getElementById("sheet-file") !== null')
+    page.wait_for('document.body.dataset.evaluated !== undefined')  # the scripts have run
     chooser = page.send('Runtime.evaluate',
                         expression='document.getElementById("sheet-file")')['result']['objectId']
     page.send('DOM.setFileInputFiles', objectId=chooser, files=[os.path.abspath(options.sheet)])
@@ -195,6 +195,28 @@ def check_from_file(browser, options, failures):
         failures.append('the sheet opened as %r' % page.evaluate('document.body.dataset.sheet'))
     if type_answer(page, 'e1', answer_of('ada', 'e1')) != 'right':
         failures.append('the sheet opened from a file does not grade e1')
+
+
+# Sheets the page cannot use, in links: what the page says of each.
+UNUSABLE = [
+    ('a sheet with a fault', 'database d\nR(a int)\n1\n\nexercise e1\nquery S\n',
+     '#exercises', 'sheet:6:'),
+    ('a damaged link', None, '#state', 'This link is damaged'),
+]
+
+
+def check_unusable(browser, options, failures):
+    """The teacher's faults are shown in the sheet's place, a damaged link in the status; the
+    editor works after either."""
+    for what, sheet, where, said in UNUSABLE:
+        url = (sheet_address(options.page, sheet) if sheet else
+               'file://%s#sheet=%%%%%%' % os.path.abspath(options.page))
+        page = browser.open(url, width=1200)
+        shown = 'document.querySelector(%s).textContent' % json.dumps(where)
+        if not page.wait_for('%s.includes(%s)' % (shown, json.dumps(said))):
+            failures.append('%s: the page says %r' % (what, page.evaluate(shown)))
+        if not page.wait_for('document.body.dataset.evaluated !== undefined'):
+            failures.append('%s: the editor evaluates nothing' % what)
 
 
 def check_widths(browser, options, sheet, failures):
@@ -236,6 +258,7 @@ def main():
         check_reload(page, failures)
         check_submission(page, options, shown, failures)
         check_from_file(browser, options, failures)
+        check_unusable(browser, options, failures)
         check_widths(browser, options, sheet, failures)
     for failure in failures:
         print(failure)
