@@ -2,9 +2,9 @@
 // from_chars for a double.
 #include "decimal_number.h"
 
-#include <cmath>
+#include <fast_float/fast_float.h>
 
-#include "fast_float/fast_float.h"
+#include <cmath>
 
 namespace relalg {
 
