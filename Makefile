@@ -69,7 +69,8 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 # With emcc installed, the WebAssembly relalg under node is timed too, and with Chromium as well
-# the page at 100,000 rows (bench/page_bench.py).
+# the page at 100,000 rows (bench/page_bench.py) and its self-check with an exercise sheet
+# (bench/sheet_bench.py).
 CHROMIUM := $(shell command -v chromium 2>/dev/null)
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRELALG_TESTS=OFF -DRELALG_BENCH=ON
@@ -81,6 +82,8 @@ endif
 		$(if $(EMCC),--web $(WEB_BUILD)/relalg.js)
 ifneq ($(and $(EMCC),$(CHROMIUM)),)
 	python3 bench/page_bench.py --page $(WEB_BUILD)/index.html --chromium $(CHROMIUM)
+	@echo; echo "The page's self-check, from the last key to the verdict (bench/sheet_bench.py):"
+	python3 bench/sheet_bench.py --page $(WEB_BUILD)/index.html --chromium $(CHROMIUM)
 endif
 
 # Scaling and memory of relalg alone at ten million rows (and twenty, for t(2n)/t(n)).

@@ -30,6 +30,13 @@ seed_pairs() {
     { head -n 1 "$file" | sed 's/LT(/LTE(/'; cat "$file"; } > "$1/$name.lte"
   done
 }
+# Sheets for fuzz_sheet: the example course's and those of the case folders that grade a course.
+seed_sheets() {
+  mkdir -p "$1"
+  for file in examples/course/*.sheet tests/cases/sheet_*/input.txt tests/cases/course_*/input.txt; do
+    [ -f "$file" ] && cp "$file" "$1/$(echo "$file" | tr '/' '_')"
+  done
+}
 seed_queries() {
   mkdir -p "$1"
   for file in tests/cases/*/input.txt examples/*.txt; do
@@ -50,11 +57,12 @@ report_findings() {
   [ "$found" = 0 ] || exit 1
 }
 
-for target in fuzz_input fuzz_query fuzz_terminal_safe fuzz_check; do
+for target in fuzz_input fuzz_query fuzz_terminal_safe fuzz_check fuzz_sheet; do
   corpus=fuzz/corpus-$target
   case "$target" in
     fuzz_query) seed_queries "$corpus" ;;
     fuzz_check) seed_pairs "$corpus" ;;
+    fuzz_sheet) seed_sheets "$corpus" ;;
     *) seed_inputs "$corpus" ;;
   esac
   echo "== $target: $seconds s"

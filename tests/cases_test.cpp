@@ -110,8 +110,7 @@ bool case_content(const fs::path& folder, const std::string& name, const fs::pat
   return true;
 }
 
-// The programs a folder runs, and whether the folder's limits apply; null for a program that the
-// set lacks.
+// The programs a folder runs, and whether the folder's limits apply.
 struct programs {
   const char* relalg;
   const char* trace;
@@ -269,13 +268,13 @@ TEST_P(Case, BehavesAsExpected) {
 }
 
 #ifdef RELALG_WEB_BINARY
-constexpr programs k_web{RELALG_WEB_BINARY, RELALG_WEB_TRACE_BINARY, nullptr, false};
+constexpr programs k_web{RELALG_WEB_BINARY, RELALG_WEB_TRACE_BINARY, RELALG_WEB_CHECK_BINARY,
+                         false};
 
 // The WebAssembly programs under node do byte for byte what the native programs do.
 TEST_P(Case, SameInWebAssembly) {
   const fs::path folder = GetParam();
   if (fs::exists(folder / "web_skip")) GTEST_SKIP() << read_bytes(folder / "web_skip");
-  if (case_program(folder, k_web) == nullptr) GTEST_SKIP() << "a program without a web build";
   const case_outcome native = run_case(folder, k_native);
   const case_outcome web = run_case(folder, k_web);
   EXPECT_EQ(web.status, native.status) << "stderr: " << web.err.substr(0, 2000);

@@ -8,7 +8,8 @@ set -euo pipefail
 step=${1:-build}
 
 # package:how to tell it is there (a command, or a file path)
-build=(cmake:cmake g++:g++ make:make libxxhash-dev:/usr/include/xxhash.h)
+build=(cmake:cmake g++:g++ make:make libxxhash-dev:/usr/include/xxhash.h
+  libfast-float-dev:/usr/include/fast_float/fast_float.h)
 test=(libgtest-dev:/usr/include/gtest/gtest.h python3:python3 clang-format:clang-format
   groff-base:groff)
 ci=(chromium:chromium clang:clang++ libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a

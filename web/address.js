@@ -1,11 +1,14 @@
 // The input in the page's address: after "#z=" deflated raw, or after "#input=", in base64url,
-// packed off the page's thread. Reading a link stops unpacking past k_largest_unpacked, and a
+// packed off the page's thread; an exercise sheet after "#sheet=", deflated raw. Reading a link stops unpacking past k_largest_unpacked, and a
 // damaged link is refused with the reason in words (unopened_link).
 'use strict';
 
 // The most bytes that the input in an address may unpack to: far more than an editor holds
 // usefully, far less than would exhaust the tab.
 export const k_largest_unpacked = 64 << 20;
+
+// Longer addresses are not kept: browsers refuse to open them.
+export const k_longest_address = 2000000;
 
 // A link that the page cannot open, with the reason in words for the person who opened it.
 export class unopened_link extends Error {}
@@ -58,7 +61,8 @@ async function inflated(packed) {
 
 // The packing of a text into an address, run in a worker of its own: deflating a large input takes
 // the thread that does it for a tenth of a second and more. Self-contained, as its source is all
-// the worker gets. A message {id, text} is answered by {id, address}.
+// the worker gets. A message {id, text, kind} is answered by {id, address}: "#kind=" and the text
+// deflated, or "#input=" and the text when the browser cannot deflate an input.
 function packing_worker() {
   function base64url(bytes) {
     let binary = '';
@@ -67,14 +71,15 @@ function packing_worker() {
     }
     return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
-  async function address(text) {
+  async function address(text, kind) {
     const bytes = new TextEncoder().encode(text);
-    if (typeof CompressionStream === 'undefined') return '#input=' + base64url(bytes);
+    if (typeof CompressionStream === 'undefined' && kind === 'z') return '#input=' + base64url(bytes);
     const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    return '#z=' + base64url(new Uint8Array(await new Response(stream).arrayBuffer()));
+    return `#${kind}=` + base64url(new Uint8Array(await new Response(stream).arrayBuffer()));
   }
   self.onmessage = async (event) => {
-    self.postMessage({ id: event.data.id, address: await address(event.data.text) });
+    const { id, text, kind } = event.data;
+    self.postMessage({ id, address: await address(text, kind) });
   };
 }
 
@@ -82,8 +87,9 @@ let packer = null;
 let packings = 0;
 const waiting_addresses = new Map();
 
-// The part of the address, from "#", that holds `text`.
-export function address_of(text) {
+// The part of the address, from "#", that holds `text`: an input, or with `kind` "sheet" an
+// exercise sheet.
+export function address_of(text, kind = 'z') {
   if (!packer) {
     packer = new Worker(URL.createObjectURL(new Blob([`(${packing_worker})()`],
       { type: 'text/javascript' })));
@@ -93,7 +99,7 @@ export function address_of(text) {
     };
   }
   const id = ++packings;
-  packer.postMessage({ id, text });
+  packer.postMessage({ id, text, kind });
   return new Promise((resolve) => waiting_addresses.set(id, resolve));
 }
 
@@ -108,4 +114,11 @@ export async function input_of_address(hash) {
     return new TextDecoder().decode(await inflated(packed));
   }
   return null;
+}
+
+// The exercise sheet that the address's part `hash` holds, or null when it holds none; throws
+// unopened_link for a link it cannot open.
+export async function sheet_of_address(hash) {
+  if (!hash.startsWith('#sheet=')) return null;
+  return new TextDecoder().decode(await inflated(from_base64url(hash.slice('#sheet='.length))));
 }

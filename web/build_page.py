@@ -1,7 +1,7 @@
 """Builds index.html, the one self-contained page: web/page.html with the examples of README.md and
-examples/university.txt, the worker's script (the page's WebAssembly module, inlined by
-emscripten, then web/worker.js) and the page's script (web/page.js bundled with the modules it
-imports) written into it.
+examples/university.txt, the page's WebAssembly module (inlined by emscripten) with
+web/module_calls.js, the workers' scripts (web/worker.js, web/check_worker.js) and the page's
+script (web/page.js bundled with the modules it imports) written into it.
 
     python3 web/build_page.py --folder web --module build-web/relalg_page.js \
         --script build-web/page.bundle.js --readme README.md \
@@ -42,7 +42,7 @@ def script_text(text, name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--folder', required=True, help='web/, with page.html and worker.js')
+    parser.add_argument('--folder', required=True, help='web/, with page.html and the workers')
     parser.add_argument('--module', required=True, help="the page's module, relalg_page.js")
     parser.add_argument('--script', required=True, help="the page's bundled script")
     parser.add_argument('--readme', required=True)
@@ -54,11 +54,17 @@ def main():
         with open(path, encoding='utf-8') as f:
             return f.read()
 
+    def scripts(*names):
+        return script_text('\n'.join(read(os.path.join(options.folder, name)) for name in names),
+                           ', '.join(names))
+
     readme = read(options.readme)
     parts = {
         '@EXAMPLES@': json.dumps(examples(readme, read(options.university))).replace('</', '<\\/'),
-        '@WORKER@': script_text(read(options.module) + '\n' +
-                                read(os.path.join(options.folder, 'worker.js')), 'the worker'),
+        '@MODULE@': script_text(read(options.module), 'the module') + '\n' +
+                    scripts('module_calls.js'),
+        '@WORKER@': scripts('worker.js'),
+        '@CHECK_WORKER@': scripts('check_worker.js'),
         '@PAGE@': script_text(read(options.script), 'the page\'s script'),
     }
     page = read(os.path.join(options.folder, 'page.html'))

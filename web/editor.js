@@ -174,7 +174,8 @@ const k_theme = EditorView.theme({
 });
 
 // A query editor in `parent`, also kept as parent.query_editor. options: text, the first text;
-// label, its accessible name; on_change(view), called after each change of the text. Returns the
+// label, its accessible name; on_change(view), called after each change of the text; compact,
+// lines wrapped and no line numbers, for an answer of one query. Returns the
 // editor: view; text();
 // replace(text), the whole text replaced as one step of the undo history; set_tables(tables),
 // the [{name, attributes}] coloured and completed; show_messages(messages), relalg's
@@ -191,7 +192,8 @@ export function make_query_editor(parent, options = {}) {
       extensions: [
         // relalg reads lines ended by "\n"; a carriage return stays in the text as it was.
         EditorState.lineSeparator.of('\n'),
-        lineNumbers(), history(), drawSelection(), highlightActiveLine(), bracketMatching(),
+        options.compact ? EditorView.lineWrapping : lineNumbers(),
+        history(), drawSelection(), highlightActiveLine(), bracketMatching(),
         highlightSpecialChars({ render: shown_hidden,
           specialChars: new RegExp(k_hidden_but_tab_or_return.source, 'gu') }),
         tables_field, colouring, lintGutter(),

@@ -4,17 +4,18 @@
 // the browser's history and a step to the editor's undo history, so neither loses the text before.
 'use strict';
 
-import { address_of, input_of_address, unopened_link } from './address.js';
+import { address_of, input_of_address, k_longest_address, unopened_link } from './address.js';
 import { make_query_editor } from './editor.js';
 import { declared_tables } from './query_language.js';
 import { editor_messages, run_words, show_messages, show_result } from './report_view.js';
+import { module_worker } from './module_worker.js';
+import { sheet_in_address, start_sheets } from './sheet.js';
 import { hidden_places } from './shown_text.js';
+import { follow_trace_frame } from './trace_frame.js';
 
 const k_debounce_ms = 150;
 const k_trace_rest_ms = 600;
 const k_address_rest_ms = 1500;
-// Longer addresses are not kept: browsers refuse to open them.
-const k_longest_address = 2000000;
 // Longer links are too long to paste into most mail and chat programs.
 const k_shareable_address = 8000;
 const state = document.getElementById('state');
@@ -30,8 +31,7 @@ const editor = make_query_editor(document.getElementById('input'), {
 });
 editor.view.contentDOM.setAttribute('aria-labelledby', 'input-label');
 
-const worker = new Worker(URL.createObjectURL(new Blob(
-    [document.getElementById('worker-source').textContent], { type: 'text/javascript' })));
+const worker = module_worker('worker-source');
 let last = null;         // the run shown: {report, output}
 let sent = 0;            // the id of the latest run asked for
 let running = null;      // the run in the worker: {text}
@@ -93,21 +93,6 @@ function show_trace(page, id) {
   }, k_trace_rest_ms);
 }
 
-// A link of the trace page names an id in that page; in a srcdoc frame it would resolve against
-// this page's address and load this page into the frame. So the frame's links are followed here:
-// the folds around the target open, and the target is scrolled into view.
-function follow_trace_link(page, event) {
-  const link = event.target.closest('a[href^="#"]');
-  if (!link) return;
-  event.preventDefault();
-  const target = page.getElementById(link.getAttribute('href').slice(1));
-  if (!target) return;
-  for (let fold = target.closest('details'); fold; fold = fold.parentElement.closest('details')) {
-    fold.open = true;
-  }
-  target.scrollIntoView({ block: 'center' });
-}
-
 // Runs `text` in the worker, or once the worker is free.
 function evaluate(text) {
   if (running) {
@@ -148,11 +133,12 @@ function note_link_length(address) {
 }
 
 // The address made to hold `text`: a new history entry when the text was opened (an example, a
-// file), else the current entry replaced; nothing when the text was edited meanwhile.
+// file), else the current entry replaced; nothing when the text was edited meanwhile, or while
+// the address holds an exercise sheet (sheet.js), which stays there while it is open.
 async function keep_in_address(text) {
   const edit = edits;
   const address = await address_of(text);
-  if (edit !== edits) return;
+  if (edit !== edits || sheet_in_address()) return;
   const kept = address.length <= k_longest_address ? address : '#';
   note_link_length(address);
   if (opened) {
@@ -274,18 +260,14 @@ function set_up_files() {
 function start() {
   set_up_examples();
   set_up_files();
-  trace_frame.addEventListener('load', () => {
-    const page = trace_frame.contentDocument;
-    if (!page) return;
+  follow_trace_frame(trace_frame, () => {
     document.body.dataset.traced = trace_frame.dataset.run;
-    const fit = () => { trace_frame.style.height = page.documentElement.scrollHeight + 4 + 'px'; };
-    fit();
-    page.addEventListener('toggle', fit, true);
-    page.addEventListener('click', (event) => follow_trace_link(page, event));
   });
   // A change of the address by hand, or Back and Forward.
   window.addEventListener('popstate', load_address);
-  if (location.hash.length > 1) {
+  start_sheets({ open_text, say, download,
+    keep_in_address: () => keep_in_address(editor.text()) });
+  if (location.hash.length > 1 && !sheet_in_address()) {
     load_address();
   } else {
     label_shown(`the example “${examples[0].title}”`);

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "page_json.h"
 #include "relalg.h"
-#include "run_report.h"
 #include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
@@ -18,8 +18,6 @@ namespace {
 
 // The name the messages give the input, as if the editor's text were this file.
 constexpr char k_input_name[] = "input.txt";
-// The result rows the page lists; the output file has them all.
-constexpr int k_result_rows = 500;
 // The rows per table on the trace page, as relalg-trace --html shows them.
 constexpr int k_trace_rows = 100;
 
@@ -27,42 +25,16 @@ constexpr int k_trace_rows = 100;
 std::string output_file;
 std::string report;
 
-std::string json_list(const std::vector<std::string>& texts) {
-  std::string list = "[";
-  for (const std::string& text : texts) list += (list.size() > 1 ? "," : "") + json_string(text);
-  return list + "]";
-}
-
-// {"names", "types", "rows": the first k_result_rows rows, "row_count"}, or null.
+// rows_json of a result table, or null.
 std::string result_json(const table* result) {
   if (result == nullptr) return "null";
-  std::string rows = "[";
   row_texts row;
-  const int shown = std::min(result->getnumofrows(), k_result_rows);
-  for (int r = 0; r < shown; ++r) {
-    row.clear();
-    result->getline(r, row);
-    rows += (r > 0 ? "," : "") +
-            json_list(std::vector<std::string>(row.values().begin(), row.values().end()));
-  }
-  return "{\"names\":" + json_list(result->getattrnames()) +
-         ",\"types\":" + json_list(result->getattrtypes()) + ",\"rows\":" + rows +
-         "],\"row_count\":" + std::to_string(result->getnumofrows()) + "}";
-}
-
-// The faults in the order of the messages: [{"line", "column", "missing": where something missing
-// belongs or 0, "warning", "text": what relalg prints of it}].
-std::string faults_json(const file_run& run) {
-  std::string faults = "[";
-  for (const diagnostic& fault : run.diagnostics().all()) {
-    faults += (faults.size() > 1 ? "," : "") + std::string("{\"line\":") +
-              std::to_string(fault.line) + ",\"column\":" + std::to_string(fault.column) +
-              ",\"missing\":" + std::to_string(fault.missing_column) +
-              ",\"warning\":" + (fault.is_warning ? "true" : "false") +
-              ",\"text\":" + json_string(printed_diagnostic(fault, k_input_name, run.query())) +
-              "}";
-  }
-  return faults + "]";
+  return rows_json(result->getattrnames(), result->getattrtypes(), result->getnumofrows(),
+                   [&](int r) {
+                     row.clear();
+                     result->getline(r, row);
+                     return std::vector<std::string>(row.values().begin(), row.values().end());
+                   });
 }
 
 void run_input(std::string_view input) {
@@ -77,7 +49,7 @@ void run_input(std::string_view input) {
                    {k_trace_rows});
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
-           ",\"messages\":" + json_string(messages.str()) + ",\"faults\":" + faults_json(run) +
+           ",\"messages\":" + json_string(messages.str()) + ",\"faults\":" + faults_json(run.diagnostics(), k_input_name, run.query()) +
            ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
            "}";
 }

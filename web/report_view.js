@@ -39,6 +39,45 @@ function draw_rows(body, rows, from) {
   return to;
 }
 
+// A table of the rows of `result` ({names, types, rows}) with its head drawn, and a first empty
+// head cell when `marked`.
+function rows_table(result, marked) {
+  const table = element('table');
+  table.className = 'rows';
+  const head = table.createTHead().insertRow();
+  if (marked) head.append(element('th'));
+  result.names.forEach((name, column) => {
+    const cell = element('th', name + ' ');
+    const type = result.types[column];
+    cell.append(element('small', type === 'int' ? type : `char(${type})`));
+    head.append(cell);
+  });
+  return table;
+}
+
+// A table of all the rows of `result`, each after the cell that marks(row index) gives, when
+// `marks` is given: for the few rows of a small table.
+export function small_table(result, marks) {
+  const table = rows_table(result, Boolean(marks));
+  const body = table.createTBody();
+  result.rows.forEach((row, at) => {
+    const line = body.insertRow();
+    if (marks) line.append(marks(at));
+    for (const value of row) line.append(element('td', value));
+  });
+  return table;
+}
+
+// "The first 500 of 2000 rows; `more`" or "3 rows." under a table of `result`.
+export function rows_note(result, more) {
+  const shown = result.rows.length;
+  const note = element('p', shown < result.row_count
+    ? `The first ${shown} of ${result.row_count} rows; ${more}`
+    : `${plural(result.row_count, 'row')}.`);
+  note.className = 'note';
+  return note;
+}
+
 // The result table in `box`, with a note of the rows shown.
 export function show_result(box, result) {
   box.replaceChildren();
@@ -46,15 +85,7 @@ export function show_result(box, result) {
     box.append(element('p', 'No result: see the messages.'));
     return;
   }
-  const table = element('table');
-  table.className = 'rows';
-  const head = table.createTHead().insertRow();
-  result.names.forEach((name, column) => {
-    const cell = element('th', name + ' ');
-    const type = result.types[column];
-    cell.append(element('small', type === 'int' ? type : `char(${type})`));
-    head.append(cell);
-  });
+  const table = rows_table(result, false);
   const body = table.createTBody();
   let drawn = draw_rows(body, result.rows, 0);
   // The rows further down are drawn as the box is scrolled towards them.
@@ -63,13 +94,7 @@ export function show_result(box, result) {
       drawn = draw_rows(body, result.rows, drawn);
     }
   };
-  box.append(table);
-  const shown = result.rows.length;
-  const note = element('p', shown < result.row_count
-    ? `The first ${shown} of ${result.row_count} rows; the output file holds them all.`
-    : `${plural(result.row_count, 'row')}.`);
-  note.className = 'note';
-  box.append(note);
+  box.append(table, rows_note(result, 'the output file holds them all.'));
 }
 
 // The messages in `box`, one entry per fault as relalg prints it (the whole text is relalg's

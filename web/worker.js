@@ -1,7 +1,7 @@
-// The page's worker: relalg's WebAssembly module (relalg_module, inlined before this script) and
-// one run per message, off the page's thread. A message {id, input} is answered by {id, report,
-// output, milliseconds}, or {id, failure} when the module stopped, after which a new instance
-// takes its place; {warm: true} tells that the warm-up runs are done.
+// The page's worker: relalg's WebAssembly module (relalg_module, inlined before this script, with
+// module_calls.js) and one run per message, off the page's thread. A message {id, input} is
+// answered by {id, report, output, milliseconds}, or {id, failure} when the module stopped, after
+// which a new instance takes its place; {warm: true} tells that the warm-up runs are done.
 'use strict';
 
 let instance = relalg_module();
@@ -21,17 +21,13 @@ function warm_up_input() {
 
 async function run(input) {
   const module = await instance;
-  const bytes = new TextEncoder().encode(input);
-  const at = module._malloc(bytes.length + 1);
-  if (at === 0) throw new Error('out of memory for the input');
-  module.HEAPU8.set(bytes, at);
   const started = performance.now();
-  const report = module.UTF8ToString(module._page_run(at, bytes.length));
+  const report = with_text(module, input,
+      (at, length) => reply_at(module, module._page_run(at, length)));
   const milliseconds = performance.now() - started;
-  module._free(at);
   const from = module._page_output();
   const output = module.HEAPU8.slice(from, from + module._page_output_size());
-  return { report: JSON.parse(report), output, milliseconds };
+  return { report, output, milliseconds };
 }
 
 function warm_up(runs_left) {

@@ -2,7 +2,8 @@
 #include "check_options.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "decimal_number.h"
 
 namespace relalg {
 
@@ -38,9 +39,7 @@ bool read_count(const std::string& text, long& count) {
 
 // The seconds of --time-limit: a number above 0.
 bool read_seconds(const std::string& text, double& seconds) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) &&
-         seconds > 0;
+  return read_decimal(text, seconds) && seconds > 0;
 }
 
 // Stores the value of option `word`; "" or what is wrong with it.

@@ -20,12 +20,10 @@ std::string lines_safe(std::string_view text) {
 
 void write_marked_result(std::ostream& out, const query_result& result, const query_result& other,
                          char mark) {
-  const auto others = row_set(other);
+  const std::vector<bool> lacking = rows_lacking(result, other);
   out << terminal_safe(result.header) << '\n';
   for (size_t row = 0; row < result.row_count(); ++row) {
-    const std::string_view line = result.row(row);
-    const bool shared = std::binary_search(others.begin(), others.end(), line);
-    out << (shared ? ' ' : mark) << ' ' << terminal_safe(line) << '\n';
+    out << (lacking[row] ? mark : ' ') << ' ' << terminal_safe(result.row(row)) << '\n';
   }
 }
 

@@ -16,6 +16,7 @@
 #include "gradebook.h"
 #include "grading_choices.h"
 #include "output_folder.h"
+#include "sheet_course.h"
 #include "trace_json.h"
 
 namespace relalg {
@@ -23,87 +24,6 @@ namespace relalg {
 namespace {
 
 constexpr char k_program[] = "relalg-check: ";
-
-// The sheet made ready to grade on: its databases loaded and checked, and for each exercise the
-// reference's result over them.
-struct course {
-  exercise_sheet sheet;
-  key_constraints constraints;
-  std::vector<std::vector<given_database>> given;  // by exercise
-};
-
-// Prints `message` about line `line` of `file`.
-void complain(std::ostream& err, const std::string& file, int line, const std::string& message) {
-  err << k_program << terminal_safe(file) << ':' << line << ": " << terminal_safe(message) << '\n';
-}
-
-// Reads the keys of the sheet over the tables of `model`; false after printing a fault.
-bool read_keys(const std::string& file, const exercise_sheet& sheet, const check_database& model,
-               key_constraints& constraints, std::ostream& err) {
-  for (const sheet_key& key : sheet.keys) {
-    const std::string problem = key.foreign ? add_foreign_key(key.text, model, constraints)
-                                            : add_key(key.text, model, constraints);
-    if (!problem.empty()) {
-      complain(err, file, key.line,
-               (key.foreign ? "foreign key " : "key ") + key.text + ": " + problem);
-      return false;
-    }
-  }
-  return true;
-}
-
-// The reference's result of `exercise` over each database; false after printing why its query
-// fails on one.
-bool add_references(const std::string& file, const sheet_exercise& exercise,
-                    const std::vector<loaded_database>& loaded, course& ready, std::ostream& err) {
-  std::vector<given_database>& given = ready.given.emplace_back();
-  for (const loaded_database& db : loaded) {
-    given.push_back(reference_over(db, exercise.query));
-    const query_result& result = given.back().reference_result;
-    if (!result.ok) {
-      complain(err, file, exercise.query_line,
-               "the query of exercise " + exercise.name + " fails on " + db.rows.source +
-                   "; its messages follow, with columns counted in the query");
-      for (const diagnostic& fault : result.diagnostics.all()) {
-        if (fault.is_warning) continue;
-        err << "  " << terminal_safe(fault.message) << '\n';
-        if (fault.column > 0) err << query_context(exercise.query, fault.column);
-      }
-      return false;
-    }
-  }
-  return true;
-}
-
-// Reads and checks the sheet `file`; false after printing its faults.
-bool read_course(const std::string& file, course& ready, std::ostream& err) {
-  std::string problem;
-  const std::optional<std::string> text = read_text(file, problem);
-  if (!text) {
-    err << k_program << terminal_safe(file) << ": " << problem << '\n';
-    return false;
-  }
-  const std::vector<diagnostic> faults = read_sheet(*text, ready.sheet);
-  for (const diagnostic& fault : faults) complain(err, file, fault.line, fault.message);
-  if (!faults.empty()) return false;
-  std::vector<loaded_database> loaded;
-  for (const sheet_database& db : ready.sheet.databases) {
-    std::optional<loaded_database> tables = load_database(db.input, file, err, k_sheet_line_offset);
-    if (!tables) return false;
-    const bool unnamed = db.name == std::to_string(loaded.size() + 1);
-    tables->rows.source = unnamed && loaded.empty() ? file : "database " + db.name;
-    loaded.push_back(std::move(*tables));
-  }
-  const check_database& model = loaded.front().rows;
-  if (!read_keys(file, ready.sheet, model, ready.constraints, err)) return false;
-  for (const loaded_database& db : loaded) {
-    if (!usable_database(db, model, ready.constraints, err)) return false;
-  }
-  for (const sheet_exercise& exercise : ready.sheet.exercises) {
-    if (!add_references(file, exercise, loaded, ready, err)) return false;
-  }
-  return true;
-}
 
 // The file one answer's feedback goes to, under the output folder.
 std::string feedback_path(const student_answers& student, const sheet_exercise& exercise) {
@@ -207,10 +127,15 @@ int run_course(const check_options& options, std::ostream& out, std::ostream& er
     return 2;
   }
   course ready;
-  if (!read_course(options.sheet, ready, err)) return 2;
+  std::string problem;
+  const std::optional<std::string> sheet = read_text(options.sheet, problem);
+  if (!sheet) {
+    err << k_program << terminal_safe(options.sheet) << ": " << problem << '\n';
+    return 2;
+  }
+  if (!prepare_course(*sheet, options.sheet, ready, err)) return 2;
   std::vector<student_answers> students;
   std::vector<std::string> notes;
-  std::string problem;
   if (!read_answer_folder(folder, ready.sheet, students, notes, problem)) {
     err << k_program << terminal_safe(folder) << ": " << problem << '\n';
     return 2;

@@ -2,9 +2,8 @@
 #include "exercise_sheet.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
+#include "decimal_number.h"
 #include "header_syntax.h"
 #include "text.h"
 
@@ -144,9 +143,7 @@ void sheet_reader::points_line(std::string_view rest, int number) {
     const std::string_view value =
         trim_spaces(space == std::string_view::npos ? "" : piece.substr(space));
     double amount = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), amount);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-        !std::isfinite(amount) || !set_points(name, amount, points)) {
+    if (!read_decimal(value, amount) || !set_points(name, amount, points)) {
       return fault(number, quoted(piece) +
                                " is not a verdict and its points: write them as "
                                "points right 2, names 2, columns 1, wrong 0");

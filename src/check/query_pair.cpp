@@ -17,6 +17,15 @@ std::vector<std::string_view> row_set(const query_result& result) {
   return rows;
 }
 
+std::vector<bool> rows_lacking(const query_result& result, const query_result& other) {
+  const auto others = row_set(other);
+  std::vector<bool> lacking(result.row_count());
+  for (size_t row = 0; row < result.row_count(); ++row) {
+    lacking[row] = !std::binary_search(others.begin(), others.end(), result.row(row));
+  }
+  return lacking;
+}
+
 result_match match_of(const query_result& reference, const query_result& answer) {
   if (!reference.ok) return result_match::reference_fails;
   if (!answer.ok) return result_match::answer_fails;

@@ -31,6 +31,9 @@ struct pair_outcome {
 // The rows of a result as printed, as a sorted set; the views are into `result`.
 std::vector<std::string_view> row_set(const query_result& result);
 
+// For each row of `result`, whether `other` lacks it.
+std::vector<bool> rows_lacking(const query_result& result, const query_result& other);
+
 // How the answer's result compares with the reference's.
 result_match match_of(const query_result& reference, const query_result& answer);
 

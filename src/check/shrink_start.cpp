@@ -27,11 +27,9 @@ row_choice rows_holding(const check_database& db, const std::set<std::string>& v
 // The values of a row of `result` that `other` lacks, when there is one.
 std::optional<std::vector<std::string>> row_only_in(const query_result& result,
                                                     const query_result& other) {
-  const auto others = row_set(other);
+  const std::vector<bool> lacking = rows_lacking(result, other);
   for (size_t row = 0; row < result.row_count(); ++row) {
-    if (!std::binary_search(others.begin(), others.end(), result.row(row))) {
-      return result.values(row);
-    }
+    if (lacking[row]) return result.values(row);
   }
   return std::nullopt;
 }

@@ -1,0 +1,42 @@
+// The JSON shapes the page reads: a table's rows, the places of faults. Built into the page's
+// module only.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostic.h"
+#include "relalg.h"
+
+namespace relalg {
+
+// The result rows, and rows of a table, the page lists.
+inline constexpr int k_page_rows = 500;
+
+// A JSON list of strings.
+std::string json_list(const std::vector<std::string>& texts);
+
+// {"names", "types", "rows": the first k_page_rows rows, "row_count"} of a table with `count`
+// rows, row r given by values_of(r) as a list of value texts.
+template <class ValuesOf>
+std::string rows_json(const std::vector<std::string>& names, const std::vector<std::string>& types,
+                      int count, ValuesOf&& values_of) {
+  std::string rows = "[";
+  for (int r = 0; r < std::min(count, k_page_rows); ++r) {
+    rows += (r > 0 ? "," : "") + json_list(values_of(r));
+  }
+  return "{\"names\":" + json_list(names) + ",\"types\":" + json_list(types) + ",\"rows\":" +
+         rows + "],\"row_count\":" + std::to_string(count) + "}";
+}
+
+// rows_json of a query's result; null when the query failed.
+std::string result_json(const query_result& result);
+
+// The faults of `log` in the order of the messages: [{"line", "column", "missing": where something
+// missing belongs or 0, "warning", "text": what relalg prints of it}], for an input named `file`
+// whose query line is `query`.
+std::string faults_json(const diagnostic_log& log, std::string_view file, std::string_view query);
+
+}  // namespace relalg
