@@ -26,7 +26,7 @@ function plural(count, word) {
 
 // The rows drawn at once: drawing all that a run gives the page, after each key, would take the
 // page's thread for longer than a key press may wait.
-const k_rows_at_once = 100;
+const k_rows_at_once = 50;
 
 // Draws the rows of `rows` from `from` on, k_rows_at_once of them, into `body`; the index after
 // the last drawn.
