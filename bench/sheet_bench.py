@@ -35,9 +35,8 @@ TIMED = '''new Promise((resolve) => {
         resolve([performance.now() - started, verdict.dataset.verdict]);
     });
     observer.observe(verdict, { attributes: true });
-    field.value = %s;
     started = performance.now();
-    field.dispatchEvent(new Event('input'));
+    field.query_editor.replace(%s);
 })'''
 
 

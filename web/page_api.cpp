@@ -49,7 +49,8 @@ void run_input(std::string_view input) {
                    {k_trace_rows});
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
-           ",\"messages\":" + json_string(messages.str()) + ",\"faults\":" + faults_json(run.diagnostics(), k_input_name, run.query()) +
+           ",\"messages\":" + json_string(messages.str()) +
+           ",\"faults\":" + faults_json(run.diagnostics(), k_input_name, run.query()) +
            ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
            "}";
 }

@@ -7,17 +7,15 @@
 'use strict';
 
 import { address_of, k_longest_address, sheet_of_address, unopened_link } from './address.js';
+import { database_table, show_counterexample, show_evaluation, show_failure, show_verdict }
+  from './answer_view.js';
+import { check_client } from './check_client.js';
 import { make_query_editor } from './editor.js';
-import { module_worker } from './module_worker.js';
 import { declared_tables } from './query_language.js';
-import { editor_messages, rows_note, show_messages, small_table } from './report_view.js';
-import { append_shown, element } from './shown_text.js';
+import { element } from './shown_text.js';
 import { stored_zip } from './stored_zip.js';
-import { follow_trace_frame } from './trace_frame.js';
 
 const k_check_debounce_ms = 150;
-// A check that has run this long is stopped, worker and all, when a newer answer comes in.
-const k_check_patience_ms = 1000;
 const k_student_key = 'relalg-student';
 // The file name that messages give a sheet opened from a link.
 const k_linked_sheet = 'sheet';
@@ -60,206 +58,6 @@ function store_answers() {
   }
 }
 
-// The checking worker of one sheet, started again when it fails or is stopped.
-class check_client {
-  constructor(text, file, receive) {
-    this.text = text;
-    this.file = file;
-    this.receive = receive;
-    this.next_id = 0;
-    this.asked = new Map();  // exercise → the latest message without its verdict
-    this.checking = null;    // {since}: a check under way in the worker
-    this.replies = new Map();  // id → resolve, of the messages that wait for their reply
-    this.start();
-  }
-
-  start() {
-    this.worker = module_worker('check-worker-source');
-    this.worker.onmessage = (event) => this.received(event.data);
-    this.opened = this.request({ sheet: this.text, file: this.file });
-    for (const message of this.asked.values()) this.worker.postMessage(message);
-  }
-
-  restart() {
-    this.worker.terminate();
-    for (const resolve of this.replies.values()) resolve({ failure: 'stopped' });
-    this.replies.clear();
-    this.checking = null;
-    this.start();
-  }
-
-  // A message whose one reply is awaited.
-  request(message) {
-    message.id = ++this.next_id;
-    this.worker.postMessage(message);
-    return new Promise((resolve) => this.replies.set(message.id, resolve));
-  }
-
-  ask(exercise, query) {
-    const message = { id: ++this.next_id, exercise, query };
-    this.asked.set(exercise, message);
-    if (this.checking && performance.now() - this.checking.since > k_check_patience_ms) {
-      this.restart();
-    } else {
-      this.worker.postMessage(message);
-    }
-    return message.id;
-  }
-
-  received(reply) {
-    const resolve = this.replies.get(reply.id);
-    if (resolve) {
-      this.replies.delete(reply.id);
-      resolve(reply);
-      return;
-    }
-    if (reply.failure) {
-      // The answer that stopped the module is not asked again.
-      for (const [exercise, message] of this.asked) {
-        if (message.id !== reply.id) continue;
-        this.asked.delete(exercise);
-        this.receive({ ...reply, exercise });
-      }
-      this.restart();
-      return;
-    }
-    if (reply.evaluation) this.checking = { since: performance.now() };
-    if (reply.verdict || reply.skipped) this.checking = null;
-    if (this.asked.get(reply.exercise)?.id !== reply.id) return;  // superseded
-    if (reply.verdict) this.asked.delete(reply.exercise);
-    this.receive(reply);
-  }
-
-  // No reply to the latest answer to `exercise` is shown.
-  forget(exercise) {
-    this.asked.delete(exercise);
-  }
-
-  stop() {
-    this.worker.terminate();
-  }
-}
-
-function heading(level, text) {
-  return element('h' + level, text);
-}
-
-// A table of a database: its header line, then its rows or the words "no rows".
-function database_table(entry) {
-  const box = element('div');
-  box.className = 'sheet-table';
-  const attributes = entry.table.names.map((name, at) => {
-    const type = entry.table.types[at];
-    return `${name} ${type === 'int' ? type : `char(${type})`}`;
-  });
-  box.append(heading(5, `${entry.name}(${attributes.join(', ')})`));
-  if (entry.table.row_count === 0) {
-    box.append(element('p', 'no rows'));
-  } else {
-    box.append(small_table(entry.table), rows_note(entry.table, 'the sheet holds them all.'));
-  }
-  return box;
-}
-
-// A result with the rows that the other result lacks marked by `sign`.
-function marked_result(title, result, sign, what) {
-  const box = element('div');
-  box.append(heading(5, title));
-  if (result.row_count === 0) {
-    box.append(element('p', 'no rows'));
-    return box;
-  }
-  box.append(small_table(result, (at) => {
-    const cell = element('td', result.lacking[at] ? sign : '');
-    if (result.lacking[at]) {
-      cell.className = 'lacking';
-      cell.title = what;
-    }
-    return cell;
-  }));
-  return box;
-}
-
-function show_counterexample(field, found) {
-  const box = field.counterexample;
-  box.replaceChildren();
-  if (!found) return;
-  const size = `${found.rows} row${found.rows === 1 ? '' : 's'}`;
-  box.append(heading(4, `${found.smallest ? 'A smallest database' : 'A database'} (${size}) on ` +
-      `which your query ${found.answer_fails ? 'fails' : 'gives other rows than expected'}`));
-  const tables = element('div');
-  tables.className = 'sheet-tables';
-  for (const entry of found.tables) tables.append(database_table(entry));
-  box.append(tables);
-  if (!found.answer_fails && found.expected && found.yours) {
-    const results = element('div');
-    results.className = 'sheet-tables';
-    results.append(
-        marked_result('Expected result (−: a row yours lacks)', found.expected, '−',
-            'a row your result lacks'),
-        marked_result('Your result (+: a row not expected)', found.yours, '+',
-            'a row the expected result lacks'));
-    box.append(results);
-  }
-  const open = element('button', 'Open this database in the editor');
-  open.type = 'button';
-  open.addEventListener('click', () => {
-    page.open_text(found.input, `the database on which the answer to ${field.name} goes wrong`);
-    document.getElementById('input').scrollIntoView({ block: 'center' });
-  });
-  const trace = element('details');
-  trace.append(element('summary', 'How your query builds its result on it (the trace)'));
-  const frame = element('iframe');
-  frame.title = 'The trace of your query on this database';
-  frame.setAttribute('sandbox', 'allow-same-origin');
-  follow_trace_frame(frame);
-  frame.srcdoc = found.trace;
-  trace.append(frame);
-  box.append(open, trace);
-}
-
-// "Wrong. The results differ on …": the verdict's words and reason as sentences.
-function verdict_sentence(verdict) {
-  const sentence = (text) => text && text[0].toUpperCase() + text.slice(1) + '.';
-  return `${sentence(verdict.words)} ${sentence(verdict.reason)}`;
-}
-
-function show_verdict(field, verdict, milliseconds) {
-  field.verdict.className = 'verdict ' + (verdict.counts_as_right ? 'good'
-    : verdict.verdict === 'undecided' ? 'unsure' : 'bad');
-  field.verdict.dataset.verdict = verdict.verdict;
-  field.verdict.textContent = verdict_sentence(verdict);
-  field.verdict.title = `checked in ${Math.round(milliseconds)} ms`;
-  show_faults(field, verdict);
-  show_counterexample(field, verdict.counterexample);
-}
-
-// The messages about the answer ({faults, messages}) listed under it and underlined in it.
-function show_faults(field, report) {
-  show_messages(field.messages, report, field.editor.jump_to);
-  field.messages.hidden = report.messages === '';
-  field.editor.show_messages(editor_messages(report));
-}
-
-function show_evaluation(field, evaluation) {
-  field.result.replaceChildren();
-  if (evaluation.result) {
-    field.result.append(element('p', 'Your result on the sheet\'s tables:'),
-        small_table(evaluation.result), rows_note(evaluation.result, 'the others are not listed.'));
-  }
-  show_faults(field, evaluation);
-  field.verdict.className = 'verdict';
-  field.verdict.textContent = 'Checking…';
-}
-
-// Says in the verdict's place that the check of the field's answer stopped.
-function show_failure(field, failure) {
-  field.verdict.className = 'verdict unsure';
-  field.verdict.dataset.verdict = 'failure';
-  field.verdict.textContent = `The check stopped (${failure}): this answer has no verdict here. ` +
-      'relalg-check grades it all the same.';
-}
-
 function received(reply) {
   if (reply.skipped) return;
   const field = opened_sheet.fields[reply.exercise];
@@ -291,6 +89,12 @@ function answer_changed(field) {
   field.timer = setTimeout(() => opened_sheet.client.ask(field.index, query), k_check_debounce_ms);
 }
 
+// Puts a counterexample in the page's editor, to experiment with.
+function open_in_editor(text, label) {
+  page.open_text(text, label);
+  document.getElementById('input').scrollIntoView({ block: 'center' });
+}
+
 function points_text(points) {
   const most = Math.max(...Object.values(points));
   return `${most} point${most === 1 ? '' : 's'}`;
@@ -300,28 +104,26 @@ function exercise_card(exercise, index, answer, tables) {
   const card = element('article');
   card.className = 'exercise';
   card.id = 'exercise-' + exercise.name;
-  card.append(heading(3, `Exercise ${exercise.name} `));
+  card.append(element('h3', `Exercise ${exercise.name} `));
   card.firstChild.append(element('small', points_text(exercise.points)));
   if (exercise.text) card.append(element('p', exercise.text));
   const label = element('p', 'Your answer: a query');
-  label.id = `answer-label-${exercise.name}`;
   const box = element('div');
   box.className = 'editor answer';
   box.id = 'answer-' + exercise.name;
   const verdict = element('p');
   verdict.className = 'verdict';
   verdict.setAttribute('role', 'status');
-  const messages = element('pre');
+  const messages = element('div');
   messages.className = 'messages';
   messages.hidden = true;
-  messages.setAttribute('aria-labelledby', label.id);
   const result = element('div');
   result.className = 'answer-result';
   const counterexample = element('div');
   counterexample.className = 'counterexample';
   card.append(label, box, verdict, messages, result, counterexample);
   const field = { index, name: exercise.name, editor: null, verdict, messages, result,
-    counterexample, timer: 0 };
+    counterexample, timer: 0, open_input: open_in_editor };
   field.editor = make_query_editor(box, { text: answer, compact: true,
     label: `Your answer to exercise ${exercise.name}`, on_change: () => answer_changed(field) });
   field.editor.set_tables(tables);
@@ -331,11 +133,13 @@ function exercise_card(exercise, index, answer, tables) {
 function show_sheet(text, file, overview, client) {
   const answers = stored_answers(text);
   opened_sheet = { text, file, overview, client, fields: [] };
+  // What the page was told of the sheet, for the tests that check it holds no reference query.
+  sheet_box.sheet_overview = overview;
   document.getElementById('sheet-name').textContent = file === k_linked_sheet ? '' : file;
   const tables = document.getElementById('sheet-tables');
   tables.replaceChildren();
   for (const database of overview.databases) {
-    if (overview.databases.length > 1) tables.append(heading(4, `Database ${database.name}`));
+    if (overview.databases.length > 1) tables.append(element('h4', `Database ${database.name}`));
     const row = element('div');
     row.className = 'sheet-tables';
     for (const entry of database.tables) row.append(database_table(entry));

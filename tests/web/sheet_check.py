@@ -29,7 +29,7 @@ ANSWERS = os.path.join(HERE, '..', '..', 'examples', 'course', 'answers')
 # from relalg-check --sheet.
 TYPED = {'e1': ('ada', 'right'), 'e2': ('ada', 'wrong'), 'e3': ('cleo', 'right'),
          'e4': ('cleo', 'names'), 'e5': ('ben', 'wrong'), 'e6': ('cleo', 'columns')}
-# An answer whose query fails: "titel" is at columns 39 to 43.
+# An answer whose query fails: "titel", at column 39.
 FAILING = ('e2', 'cleo', 39, 'titel')
 OPENED = 'document.body.dataset.sheet !== undefined'
 
@@ -55,8 +55,7 @@ def type_answer(page, exercise, query):
     or None."""
     page.evaluate('''(() => { const field = document.getElementById('answer-%s');
         delete field.closest('article').querySelector('.verdict').dataset.verdict;
-        field.value = %s; field.dispatchEvent(new Event('input')); })()'''
-                  % (exercise, json.dumps(query)))
+        field.query_editor.replace(%s); })()''' % (exercise, json.dumps(query)))
     if not page.wait_for('%s !== undefined' % verdict_script(exercise)):
         return None
     return page.evaluate(verdict_script(exercise))
@@ -81,16 +80,10 @@ def check_error(page, failures):
     if type_answer(page, exercise, query) != 'error':
         failures.append('%s: %r is not an error' % (exercise, query))
         return
-    marked = page.evaluate('''[...document.querySelectorAll('#exercise-%s .backdrop mark.error')]
+    marked = page.evaluate('''[...document.querySelectorAll('#answer-%s .cm-lintRange-error')]
         .map((mark) => mark.textContent)''' % exercise)
-    before = page.evaluate('''(() => { let before = 0;
-        for (const node of document.querySelector('#exercise-%s .backdrop').childNodes) {
-            if (node.nodeName === 'MARK') return before;
-            before += node.textContent.length;
-        } })()''' % exercise)
-    if not marked or not token.startswith(marked[0]) or before != column - 1:
-        failures.append('the error of %r is marked at %r, offset %r, not at column %d'
-                        % (query, marked, before, column))
+    if marked != [token]:
+        failures.append('the error of %r underlines %r, not %r' % (query, marked, token))
     messages = page.evaluate('document.querySelector("#exercise-%s .messages").textContent'
                              % exercise)
     if 'e2.txt:1:%d:' % column not in messages or 'did you mean "title"' not in messages:
@@ -125,7 +118,8 @@ def check_typed(page, failures):
 def check_hidden_references(page, sheet, failures):
     """No reference query in the page's documents or in what the worker told the page of the
     sheet; a typed answer may be the same text."""
-    text = documents_text(page) + page.evaluate('JSON.stringify(opened_sheet.overview)')
+    text = documents_text(page) + page.evaluate(
+        'JSON.stringify(document.getElementById("sheet").sheet_overview)')
     typed = {answer_of(student, exercise) for exercise, (student, _) in TYPED.items()}
     for query in references(sheet):
         if query in text and query not in typed:
@@ -138,8 +132,8 @@ def check_reload(page, failures):
     if not page.wait_for(OPENED):
         failures.append('the sheet did not open again after a reload')
         return
-    kept = page.evaluate('''Object.fromEntries([...document.querySelectorAll('#exercises textarea')]
-        .map((field) => [field.id.slice('answer-'.length), field.value]))''')
+    kept = page.evaluate('''Object.fromEntries([...document.querySelectorAll('#exercises .answer')]
+        .map((field) => [field.id.slice('answer-'.length), field.query_editor.text()]))''')
     typed = {exercise: answer_of(student, exercise) for exercise, (student, _) in TYPED.items()}
     if kept != typed:
         failures.append('after a reload the answers are %r' % kept)
