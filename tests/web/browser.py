@@ -153,6 +153,18 @@ class Page:
             time.sleep(0.05)
         return False
 
+    def check_shown(self, width, folder, name, failures, whole=True):
+        """Adds to `failures` when the page, `width` pixels wide, needs a horizontal scroll or
+        looks blank in its screenshot, NAME.png in `folder` (kept when a folder is given)."""
+        scroll = self.evaluate('document.documentElement.scrollWidth')
+        if scroll > width:
+            failures.append('%s: at %d px the page is %d px wide' % (name, width, scroll))
+        with tempfile.TemporaryDirectory() as scratch:
+            shot = os.path.join(folder or scratch, name + '.png')
+            self.screenshot(shot, whole)
+            if distinct_pixels(shot) < 16:
+                failures.append('%s: the screenshot at %d px is blank' % (name, width))
+
     def screenshot(self, path, whole=True):
         """A PNG of the whole page at its width, or of the first screen only."""
         height = self.evaluate('document.documentElement.%s' % (

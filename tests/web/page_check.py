@@ -24,7 +24,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from browser import QUOTES_WHOLE, Browser, distinct_pixels  # noqa: E402
+from browser import QUOTES_WHOLE, Browser  # noqa: E402
 
 # The worked example of README.md: it registers #0 to #4, and #4 is the result.
 WORKED = '''union(2, select(R, NOT(EQ(a, 1))))
@@ -513,14 +513,7 @@ def check_widths(browser, options, failures):
         if top > 800 - 40:
             failures.append('at %d px the first message starts at %d px, below the first '
                             'screen' % (width, top))
-        scroll = page.evaluate('document.documentElement.scrollWidth')
-        if scroll > width:
-            failures.append('at %d px the page is %d px wide' % (width, scroll))
-        with tempfile.TemporaryDirectory() as scratch:
-            shot = os.path.join(options.screenshots or scratch, 'page-%d.png' % width)
-            page.screenshot(shot, whole=False)
-            if distinct_pixels(shot) < 16:
-                failures.append('the screenshot at %d px is blank' % width)
+        page.check_shown(width, options.screenshots, 'page-%d' % width, failures, whole=False)
 
 
 def main():

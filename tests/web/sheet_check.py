@@ -22,7 +22,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from browser import Browser, distinct_pixels  # noqa: E402
+from browser import Browser  # noqa: E402
 
 ANSWERS = os.path.join(HERE, '..', '..', 'examples', 'course', 'answers')
 # The answer each exercise gets, from the example course's students: the verdicts their files get
@@ -220,14 +220,7 @@ def check_widths(browser, options, sheet, failures):
         type_answer(page, 'e2', answer_of('ada', 'e2'))
         page.wait_for('''[...document.querySelectorAll('#exercises .verdict')]
             .every((verdict) => verdict.textContent !== 'Checking…')''')
-        scroll = page.evaluate('document.documentElement.scrollWidth')
-        if scroll > width:
-            failures.append('with a sheet at %d px the page is %d px wide' % (width, scroll))
-        with tempfile.TemporaryDirectory() as scratch:
-            shot = os.path.join(options.screenshots or scratch, 'sheet-%d.png' % width)
-            page.screenshot(shot)
-            if distinct_pixels(shot) < 16:
-                failures.append('the screenshot at %d px is blank' % width)
+        page.check_shown(width, options.screenshots, 'sheet-%d' % width, failures)
 
 
 def main():
