@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "header_syntax.h"
+#include "line_fault.h"
 #include "run_observer.h"
 #include "table.h"
 
@@ -28,8 +29,9 @@ class Database {
   void addtable(const header_reading& header);
   // Registers a finished derived table; returns its table index.
   int addtable(std::unique_ptr<table> finished);
-  // Adds data lines to the last registered table, which must exist; returns what the table found
-  // in them (table::addlines).
+  // Adds data lines to the last registered table; returns what the inserter found in them
+  // (row_inserter::add_data_lines).
+  // REQUIRES: a table is registered.
   std::vector<line_fault> addlines(std::span<const std::string_view> lines);
 
   // The table at `index`, or null when no table has that index.

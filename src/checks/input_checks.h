@@ -11,11 +11,12 @@
 
 #include "diagnostic.h"
 #include "header_syntax.h"
+#include "line_fault.h"
 #include "table.h"
 
 namespace relalg {
 
-// The message of a fault that table::addlines found in `line`, a data line of `t`.
+// The message of a fault that row_inserter::add_data_lines found in `line`, a data line of `t`.
 std::string message_of(const line_fault& fault, const table& t, std::string_view line);
 
 // The kind of warning that a line fault is; too_few_values is an error and has none.

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view k_line_end = "\r\n";
 constexpr size_t k_npos = std::string_view::npos;
 // Data lines are handed to their table this many at a time: enough that a batch shared between
-// two threads (table::addlines) pays for handing half of it over.
+// two threads (row_inserter::add_data_lines) pays for handing half of it over.
 constexpr size_t k_batch_lines = 16384;
 // Said of a line of spaces, which is a row or a header line, never a blank line.
 constexpr char k_spaces_hint[] = ": a line of spaces is not blank; a blank line must be empty";
