@@ -50,7 +50,7 @@ class Database {
   run_observer* current_observer() const { return observer; }
 
   // Each operator below builds one table from registered tables, registers it and returns its
-  // table index. Operands that an operator cannot give a meaning to (see checks/operand_faults.h)
+  // table index. Operands that an operator cannot give a meaning to (see messages/operand_faults.h)
   // are refused by the caller before the call. A table that would outgrow its limits throws
   // table_full; memory exhaustion throws std::bad_alloc.
 

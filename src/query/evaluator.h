@@ -96,8 +96,6 @@ class evaluator {
   // Parameter k (from 0) of an argument text, trimmed: "" once the list has ended at its ")",
   // and "Syntax error :D" when the text ends before parameter k does.
   std::string_view getparam(std::string_view args, int k) const;
-  // The deepest nesting of parentheses in the query.
-  int nesting_depth() const { return parens.depth(); }
 
  private:
   // A function call cut from the query: the text before its first "(" and the text after it.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "large_stack.h"
 #include "parser.h"
+#include "sized_stack.h"
 
 using namespace relalg;
 
@@ -98,9 +98,8 @@ TEST(Stack, TheDeepestQueriesEvaluateOnASmallStack) {
       const std::string input = kind.query(levels) + k_tables;
       std::ostringstream out;
       bool failed = true;
-      run_on_large_stack(k_small_stack, [&] {
-        failed = Parser(input, out, "in.txt").getdiagnostics().has_errors();
-      });
+      run_with_stack(k_small_stack,
+                     [&] { failed = Parser(input, out, "in.txt").getdiagnostics().has_errors(); });
       EXPECT_EQ(failed, levels > kind.deepest()) << kind.name;
       const bool too_deep =
           out.str().find("the query nests deeper than 20000 calls") != std::string::npos;
