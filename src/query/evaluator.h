@@ -109,6 +109,8 @@ class evaluator {
   // recurses is one, so that the evaluation takes the same machine stack at any depth.
   nested_call<result_reference> evaluate(std::string_view text);
   nested_call<result_reference> evaluate_condition(const table* source, std::string_view condition);
+  template <class Arm>
+  nested_call<result_reference> entered(std::string_view text, Arm arm);
   nested_call<result_reference> function_call(call c);
   nested_call<result_reference> condition_call(call c, const table* source);
   template <class Arm>
