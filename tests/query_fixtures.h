@@ -33,24 +33,38 @@ inline void register_tables(Database& tables, std::string_view text) {
   if (!rows.empty()) tables.addlines(rows);
 }
 
-// What the output file holds after the echo for `query` over the tables of `tables_text`, with
-// "\n" line ends and without the last line end: the printed result table, or a line per error.
-inline std::string evaluated(const std::string& query, std::string_view tables_text) {
+// What evaluating a query gave: whether it failed, and what the output file holds after the
+// echo, with "\n" line ends and without the last line end: the printed result table, or a line
+// per error.
+struct evaluation_shown {
+  bool failed = false;
+  std::string shown;
+};
+
+// `query` evaluated over the tables of `tables_text`, with `watcher` told of every call.
+inline evaluation_shown evaluation_of(const std::string& query, std::string_view tables_text,
+                                      run_observer* watcher = nullptr) {
   Database tables;
   register_tables(tables, tables_text);
+  tables.set_observer(watcher);
   diagnostic_log log;
   const input_notes notes;
   evaluator evaluation(tables, query, log, notes);
   try {
-    return evaluation.getresult()->gettabledata();
+    return {false, evaluation.getresult()->gettabledata()};
   } catch (const query_error& error) {
     log.error(error.fault);
   }
-  std::string lines;
+  evaluation_shown result{true, ""};
   for (const diagnostic& fault : log.all()) {
-    if (!fault.is_warning) lines += format_diagnostic(fault, "in.txt", query) + "\n";
+    if (!fault.is_warning) result.shown += format_diagnostic(fault, "in.txt", query) + "\n";
   }
-  return lines;
+  return result;
+}
+
+// What the output file holds after the echo for `query` over the tables of `tables_text`.
+inline std::string evaluated(const std::string& query, std::string_view tables_text) {
+  return evaluation_of(query, tables_text).shown;
 }
 
 }  // namespace relalg

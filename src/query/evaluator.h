@@ -72,7 +72,7 @@ class evaluator {
   // The deepest nesting of calls (table functions and conditions) that a query may have. The
   // evaluation of a level takes no machine stack, only a few hundred bytes of heap for the frames
   // of its calls (nested_call), so the bound is the one queries are promised, not the stack's:
-  // tests/run/stack_depth_test.cpp checks that the stack stays flat however deep the query nests.
+  // tests/query/stack_depth_test.cpp checks that the stack stays flat however deep the query nests.
   static constexpr int k_max_depth = 20000;
 
   // An evaluator of `query` over `tables`, where it registers derived tables; warnings go to
