@@ -2,6 +2,7 @@
 # `make test` builds and runs every test, `make install` installs. See README.md.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+THREAD_BUILD ?= build-thread
 BENCH_BUILD ?= build-bench
 WEB_BUILD ?= build-web
 IN ?= examples/demo.txt
@@ -13,14 +14,14 @@ PREFIX ?= /usr/local
 PROGRAMS = relalg relalg-trace relalg-check
 SOURCES = $(wildcard src/*/*.h src/*/*.cpp web/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
-.PHONY: all configure build run test test-sanitize install uninstall format format-check bench \
+.PHONY: all configure build run test test-sanitize test-thread install uninstall format format-check bench \
 	bench-large fuzz web clean
 
 all: build
 
 # The Debian packages a step needs, installed when missing (see tools/ensure_packages.sh).
 PACKAGES ?= build
-test test-sanitize: PACKAGES = test
+test test-sanitize test-thread: PACKAGES = test
 
 # With emcc installed, `make test` also builds the WebAssembly programs and the page (make web) and
 # tests them against the native programs.
@@ -61,6 +62,16 @@ test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRELALG_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Under ThreadSanitizer, with assert() on: the unit tests of the layers that share work between
+# two threads, and the one- against two-thread check of whole runs (the tests labelled two_threads).
+# A report fails the test.
+test-thread: export TSAN_OPTIONS = halt_on_error=1
+test-thread:
+	tools/ensure_packages.sh $(PACKAGES)
+	cmake -S . -B $(THREAD_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELALG_THREAD_SANITIZE=ON
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target relalg relation_tests algebra_tests
+	ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -L two_threads
 
 format:
 	clang-format -i $(SOURCES)
@@ -105,4 +116,4 @@ web:
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(OUT)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(OUT)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "row_set.h"
+#include "row_inserter.h"
 #include "row_transfer.h"
 #include "table.h"
 #include "table_printer.h"
@@ -35,7 +35,7 @@ std::vector<std::string> data_lines(size_t count) {
 table filled_table(const std::vector<std::string_view>& lines) {
   table filled;
   filled.build(read_header("R(a int, b char(20))"));
-  filled.addlines(lines);
+  row_inserter(filled, insert_threads::of_run()).add_data_lines(lines);
   return filled;
 }
 

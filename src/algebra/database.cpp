@@ -1,6 +1,10 @@
 // The registry: tables by index and by name.
 #include "database.h"
 
+#include <cassert>
+
+#include "row_inserter.h"
+
 namespace relalg {
 
 Database::Database() = default;
@@ -27,7 +31,8 @@ int Database::enroll(std::unique_ptr<table> registered) {
 }
 
 std::vector<line_fault> Database::addlines(std::span<const std::string_view> lines) {
-  return tables.back()->addlines(lines);
+  assert(!tables.empty());
+  return row_inserter(*tables.back(), insert_threads::of_run()).add_data_lines(lines);
 }
 
 table* Database::gettable(int index) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "header_syntax.h"
+#include "line_fault.h"
 #include "run_observer.h"
 #include "table.h"
 
@@ -28,8 +29,9 @@ class Database {
   void addtable(const header_reading& header);
   // Registers a finished derived table; returns its table index.
   int addtable(std::unique_ptr<table> finished);
-  // Adds data lines to the last registered table, which must exist; returns what the table found
-  // in them (table::addlines).
+  // Adds data lines to the last registered table; returns what the inserter found in them
+  // (row_inserter::add_data_lines).
+  // REQUIRES: a table is registered.
   std::vector<line_fault> addlines(std::span<const std::string_view> lines);
 
   // The table at `index`, or null when no table has that index.
@@ -48,7 +50,7 @@ class Database {
   run_observer* current_observer() const { return observer; }
 
   // Each operator below builds one table from registered tables, registers it and returns its
-  // table index. Operands that an operator cannot give a meaning to (see checks/operand_faults.h)
+  // table index. Operands that an operator cannot give a meaning to (see messages/operand_faults.h)
   // are refused by the caller before the call. A table that would outgrow its limits throws
   // table_full; memory exhaustion throws std::bad_alloc.
 

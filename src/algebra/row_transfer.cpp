@@ -1,6 +1,8 @@
 // Row transfer: typed values when the types agree, value texts when they do not.
 #include "row_transfer.h"
 
+#include "row_inserter.h"
+
 namespace relalg {
 
 namespace {
@@ -16,6 +18,7 @@ bool has_types_of(const table& result, const table& source, std::span<const int>
 // Adds the text forms of `source`'s values at `columns` as rows, which `result` converts to its
 // own types.
 void add_texts_of(table& result, const table& source, std::span<const int> columns) {
+  row_inserter inserter(result, insert_threads::of_run());
   row_texts batch;
   std::vector<uint64_t> hashes;
   for (int first = 0; first < source.getnumofrows(); first += k_hash_batch) {
@@ -26,7 +29,7 @@ void add_texts_of(table& result, const table& source, std::span<const int> colum
       for (int column : columns) source.getvalue(row, column, batch);
       hashes.push_back(hash_of(batch.values().last(columns.size()), columns.size()));
     }
-    result.addlines(batch.values(), hashes);
+    inserter.add_value_rows(batch.values(), hashes);
   }
 }
 
@@ -51,15 +54,7 @@ void add_rows_of(table& result, const table& source, std::span<const int> column
     add_texts_of(result, source, columns);
     return;
   }
-  // Whole rows whose values keep their types keep their text forms, and so their fingerprints.
-  if (result.add_rows_shared(source, columns)) return;
-  const bool whole_rows = is_whole_row(source, columns);
-  for_each_hashed(
-      source.getnumofrows(), result.indexed_rows().lookup(),
-      [&](int row) {
-        return whole_rows ? uint64_t{source.fingerprint(row)} : source.row_hash(row, columns);
-      },
-      [&](int row, uint64_t hash) { result.add_row_of(source, row, columns, hash); });
+  row_inserter(result, insert_threads::of_run()).add_rows_of(source, columns);
 }
 
 }  // namespace relalg

@@ -16,7 +16,7 @@ std::unique_ptr<table> empty_like(const table& model);
 row_ids stored_rows_of(const table& t);
 
 // Adds, for each row of `source`, the text forms of its values at `columns` (one position per
-// attribute of `result`) as a row of `result`, as addline would.
+// attribute of `result`) as a row of `result`, as addline would (row_inserter).
 void add_rows_of(table& result, const table& source, std::span<const int> columns);
 
 }  // namespace relalg

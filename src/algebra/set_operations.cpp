@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "database.h"
+#include "row_inserter.h"
 #include "row_transfer.h"
 #include "thread_pair.h"
 
@@ -10,8 +11,8 @@ namespace relalg {
 
 namespace {
 
-// Fewer rows are tested on one thread.
-constexpr size_t k_shared_rows = 16384;
+// Fewer rows of an operand are tested or copied on one thread.
+constexpr size_t k_shared_operand_rows = 16384;
 
 // One mark per row of the store that tables sharing rows show.
 class row_marks {
@@ -34,20 +35,21 @@ void copy_rows(table& result, const table& source, size_t more) {
     add_rows_of(result, source, column_range(source.getnumofcols()));
     return;
   }
-  run_both(
-      worth_two_threads(static_cast<size_t>(source.getnumofrows()), k_shared_rows),
-      [&] { result.copy_index_of(source, more); }, [&] { result.append_rows(source); });
+  row_inserter::copy_rows_of(
+      result, source, more,
+      worth_two_threads(static_cast<size_t>(source.getnumofrows()), k_shared_operand_rows));
 }
 
 // Appends to `kept` the stored_row numbers of rows `from` to `end` - 1 of `first` that `second`
 // does not hold, by the duplicate test of `second` over `columns`, its attributes; `whole_rows`
-// when they are all of first's.
+// when they are all of first's. Only reads both tables.
+// REQUIRES: second.index_rows() has run; so has first.keep_fingerprints() when `whole_rows`.
 void collect_rows_not_in(const table& first, const table& second, std::span<const int> columns,
                          bool whole_rows, int from, int end, row_ids& kept) {
-  const row_set& second_rows = second.indexed_rows();
+  const row_lookup& second_rows = second.indexed_rows();
   kept.reserve(static_cast<size_t>(end - from));
   for_each_hashed(
-      end - from, second_rows.lookup(),
+      end - from, second_rows.index(),
       [&](int i) {
         const int row = from + i;
         return whole_rows ? uint64_t{first.fingerprint(row)} : first.row_hash(row, columns);
@@ -68,14 +70,14 @@ row_ids rows_not_in(const table& first, const table& second) {
   const std::vector<int> columns = column_range(second.getnumofcols());
   const bool whole_rows = second.getnumofcols() == first.getnumofcols();
   const int rows = first.getnumofrows();
-  // The index and the fingerprints are built here, before two threads read them.
-  second.indexed_rows();
-  if (whole_rows && rows > 0) first.fingerprint(0);
+  // The caches both threads read are filled here, before they share the tables.
+  second.index_rows();
+  if (whole_rows) first.keep_fingerprints();
   const int middle = rows / 2;
   row_ids kept;
   row_ids later;
   run_both(
-      worth_two_threads(static_cast<size_t>(rows), k_shared_rows),
+      worth_two_threads(static_cast<size_t>(rows), k_shared_operand_rows),
       [&] { collect_rows_not_in(first, second, columns, whole_rows, middle, rows, later); },
       [&] { collect_rows_not_in(first, second, columns, whole_rows, 0, middle, kept); });
   kept.insert(kept.end(), later.begin(), later.end());

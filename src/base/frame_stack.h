@@ -16,7 +16,8 @@ class frame_stack {
 
   // `bytes` of memory aligned for any type, at the top of the stack. Throws std::bad_alloc.
   void* take(size_t bytes);
-  // Gives back `memory`, taken by take() from any frame_stack, which must be at the top of it.
+  // Gives back `memory`, taken by take() from any frame_stack.
+  // REQUIRES: `memory` is the top of the stack it was taken from.
   static void give_back(void* memory);
 
  private:

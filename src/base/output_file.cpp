@@ -85,7 +85,7 @@ void output_file::start(int descriptor) {
   out.rdbuf(&*buffer);
 }
 
-int output_file::finish() {
+int output_file::put_in_place() {
   out.flush();
   int error = buffer->error();
   if (in_place >= 0) {

@@ -26,7 +26,7 @@ class output_file {
   std::ostream& stream() { return out; }
   // Writes what is buffered, closes the file and puts it in place; 0, or the error number of the
   // first write, close or rename that failed, after which a temporary file is gone.
-  int finish();
+  int put_in_place();
 
  private:
   // Opens `path` itself, truncated, as a program writing a file usually does.

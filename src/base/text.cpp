@@ -43,7 +43,14 @@ std::string name_apart(std::string name, const std::vector<std::string>& taken) 
 std::string ordinal(int k) {
   static constexpr std::string_view k_ordinals[] = {"first", "second", "third", "fourth", "fifth"};
   if (k >= 0 && k < 5) return std::string(k_ordinals[k]);
-  return std::to_string(k + 1) + "th";
+  return ordinal_number(static_cast<size_t>(k) + 1);
+}
+
+std::string ordinal_number(size_t number) {
+  static constexpr std::string_view k_suffixes[] = {"th", "st", "nd", "rd"};
+  const size_t last = number % 10;
+  const bool teen = number % 100 / 10 == 1;
+  return std::to_string(number) + std::string(k_suffixes[!teen && last <= 3 ? last : 0]);
 }
 
 std::string spoken_list(std::span<const std::string> items) {

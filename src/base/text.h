@@ -24,8 +24,12 @@ std::string joined_names(const std::vector<std::string>& names);
 // A name of its own for a copy of `name` among `taken`: name2, name22, ...
 std::string name_apart(std::string name, const std::vector<std::string>& taken);
 
-// "first", "second", ...: the ordinal of parameter k, counted from 0.
+// "first", "second", ... "fifth", then "6th", "21st", ...: the ordinal of parameter k, counted
+// from 0, in words where a message reads best with them.
 std::string ordinal(int k);
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st", ...: the ordinal of `number`, counted from 1.
+std::string ordinal_number(size_t number);
 
 // The texts of `items` as a sentence lists them: "a", "a and b", "a, b and c".
 std::string spoken_list(std::span<const std::string> items);

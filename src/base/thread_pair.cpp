@@ -63,7 +63,7 @@ class helper_thread {
 
   // Waits for `work`, or takes it back and runs it on this thread when the helper has not
   // started it yet (it may be busy with earlier work, such as the echo of the input).
-  void finish(helper_work::state& work) {
+  void wait_or_take_back(helper_work::state& work) {
     std::unique_lock<std::mutex> lock(guard);
     const auto queued = std::find(queue.begin(), queue.end(), &work);
     if (queued == queue.end()) {
@@ -166,7 +166,7 @@ helper_work::~helper_work() {
 void helper_work::wait() {
 #ifndef RELALG_ONE_THREAD
   if (shared == nullptr) return;
-  helper().finish(*shared);
+  helper().wait_or_take_back(*shared);
   const std::exception_ptr failure = std::exchange(shared, nullptr)->failure;
   if (failure) std::rethrow_exception(failure);
 #endif

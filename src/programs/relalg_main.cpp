@@ -1,8 +1,6 @@
 // The entry point: argument check, reading the input file, guarding the output file (replaced whole
 // once written, see output_file.h), and reporting the run's diagnostics on standard error, with
 // file names shown terminal-safe.
-#include "relalg_main.h"
-
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,7 +33,8 @@ int evaluate(std::string_view input, const char* input_path, const char* output_
   }
   try {
     const relalg::file_run run(input, output.stream(), input_path);
-    if (const int error = output.finish()) throw std::system_error(error, std::generic_category());
+    if (const int error = output.put_in_place())
+      throw std::system_error(error, std::generic_category());
     run.print_diagnostics(std::cerr);
     // Diagnostics that could not be shown leave nowhere to say so but the status.
     return flush_error(std::cerr) == 0 ? run.status() : 2;
@@ -45,8 +44,9 @@ int evaluate(std::string_view input, const char* input_path, const char* output_
   }
 }
 
-}  // namespace
-
+// Runs the program on its arguments and returns its exit status: 0 after a clean run, 1 with the
+// usage message for any argument count other than two, 2 after any fault, which is reported on
+// standard error.
 int run(int argc, const char* const argv[]) {
   if (argc != 3) {
     std::cout << k_usage;
@@ -70,5 +70,7 @@ int run(int argc, const char* const argv[]) {
     return 2;
   }
 }
+
+}  // namespace
 
 int main(int argc, char* argv[]) { return run(argc, argv); }

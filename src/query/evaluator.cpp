@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "call_messages.h"
 #include "call_shape.h"
 #include "display_text.h"
 #include "input_checks.h"
@@ -69,47 +70,6 @@ struct failure_notice {
   bool ended = false;
 };
 
-// What an unknown function or condition name most likely should have been, as "; ..." or "".
-std::string name_hint(std::string_view name, std::span<const std::string_view> known,
-                      std::span<const std::string_view> others, std::string_view others_are) {
-  const std::string invisible = invisible_characters(name);
-  if (!invisible.empty()) {
-    const std::string_view bare = without_invisible_ends(name);
-    const std::string fix =
-        is_one_of(bare, known) ? ": write " + quoted(std::string(bare) + "(") : "";
-    return "; " + quoted(visible(name)) + " holds " + invisible + fix;
-  }
-  if (is_one_of(name, others)) return "; " + std::string(name) + std::string(others_are);
-  const std::string_view close = closest_name(name, known);
-  if (!close.empty()) return "; did you mean " + quoted(close) + "?";
-  const size_t space = name.rfind(' ');
-  if (space == k_npos) return "";
-  const std::string_view last_word = name.substr(space + 1);
-  if (!is_one_of(last_word, known) && !is_one_of(last_word, others)) return "";
-  return "; a comma seems to be missing between " + quoted(name.substr(0, space)) + " and " +
-         quoted(std::string(last_word) + "(");
-}
-
-// "; a condition is written as a call: EQ(dno, 5)" for a text such as "dno = 5", or "".
-std::string comparison_hint(std::string_view text) {
-  const std::string call = comparison_as_call(text);
-  return call.empty() ? "" : "; a condition is written as a call: " + call;
-}
-
-// What a call needs, for the message about its empty parameter k.
-std::string needs(std::string_view function, int k) {
-  const std::string name(function);
-  if (function == "union" || function == "minus" || function == "product") {
-    return name + " needs two tables";
-  }
-  if (function == "select") return "select needs a table and a condition";
-  if (function == "project") return "project needs a table and attribute names";
-  if (function == "rename") return "rename needs a table and a new name";
-  if (function == "NOT") return "NOT needs a condition";
-  if (function == "AND" || function == "OR") return name + " needs two conditions";
-  return name + " needs parameter " + std::to_string(k + 1);
-}
-
 using set_operation = evaluator::set_operation;
 
 // Why union or minus cannot run on `first` and `second`; product can always run.
@@ -123,13 +83,20 @@ std::optional<operand_fault> set_operation_fault(set_operation operation, const 
 }  // namespace
 
 nested_call<result_reference> evaluator::evaluate(std::string_view text) {
+  return entered(text, [this](call c) { return function_call(c); });
+}
+
+// A leaf comes back unchanged; a call is counted as a level of nesting and an open call while
+// arm(c) evaluates it.
+template <class Arm>
+nested_call<result_reference> evaluator::entered(std::string_view text, Arm arm) {
   const size_t open = text.find('(');
   if (open == k_npos) co_return result_reference{-1, text};
   const call c = split_call(text, open);
   const nesting level(depth, column_of(c.name));
   const open_call<call> opened(open_calls, c);
   check_call_end(c);
-  co_return co_await observed(c, [this, c] { return function_call(c); });
+  co_return co_await observed(c, [c, arm] { return arm(c); });
 }
 
 // The arm of a table function, chosen by its name; it starts when awaited.
@@ -241,13 +208,7 @@ const table* evaluator::getresult() {
 
 nested_call<result_reference> evaluator::evaluate_condition(const table* source,
                                                             std::string_view condition) {
-  const size_t open = condition.find('(');
-  if (open == k_npos) co_return result_reference{-1, condition};
-  const call c = split_call(condition, open);
-  const nesting level(depth, column_of(c.name));
-  const open_call<call> opened(open_calls, c);
-  check_call_end(c);
-  co_return co_await observed(c, [this, c, source] { return condition_call(c, source); });
+  return entered(condition, [this, source](call c) { return condition_call(c, source); });
 }
 
 // The arm of a condition keyword, chosen by its name, over `source`; it starts when awaited.
@@ -405,10 +366,7 @@ nested_call<result_reference> evaluator::rename_arm(call c) {
 }
 
 void evaluator::rename_without_list(std::string_view target) const {
-  throw query_error({std::string(k_syntax_error_lead) +
-                         "rename needs a new name with attribute names, as in T(x, y), not \"" +
-                         std::string(target) + "\"",
-                     1, column_of(target)});
+  throw query_error({rename_without_list_message(target), 1, column_of(target)});
 }
 
 // The attribute names of rename's new header `target`, whose "(" is at `open`, with the warnings
@@ -480,9 +438,7 @@ nested_call<result_reference> evaluator::compare(call c, const table* source, fi
   for (int k = 0; k < 2 && !merged; ++k) {
     const std::string_view operand = k == 0 ? left : right;
     if (!operand.empty()) continue;
-    warn({warning_kind::missing_parameter, operand,
-          std::string(c.name) + " compares two operands: its " + ordinal(k) +
-              " is empty or missing, so it stands for the empty text"});
+    warn({warning_kind::missing_parameter, operand, missing_operand_message(c.name, k)});
   }
   if (watch.source == source && relates_sides(*source, watch.first_width, left, right)) {
     watch.related = true;
@@ -614,9 +570,7 @@ table* evaluator::resolve(result_reference ref, call context, int k, std::string
   }
   if (written.empty() && k >= 0) {
     warn({warning_kind::missing_parameter, written,
-          needs(context.name, k) + ": its " + ordinal(k) +
-              " parameter is empty or missing, so it names the first table without a name, #" +
-              std::to_string(tables.gettableindex(""))});
+          missing_parameter_message(context.name, k, tables.gettableindex(""))});
   }
   return found;
 }
@@ -640,7 +594,7 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   if (text.empty() && k < 0) return "; the query line is empty";
   if (text.empty()) {
     return "; the " + ordinal(k) + " parameter of " + std::string(context.name) +
-           " is empty or missing: " + needs(context.name, k);
+           " is empty or missing: " + parameter_needs(context.name, k);
   }
   const std::string invisible = invisible_characters(text);
   if (!invisible.empty()) {
@@ -806,17 +760,14 @@ void evaluator::fail_unclosed(call c) const { throw query_error(unclosed(c)); }
 
 // The parameter list of `c` ran to the end of the query without its ")".
 diagnostic evaluator::unclosed(call c) const {
-  const std::string_view innermost = parens.innermost_unclosed_call();
+  std::string_view innermost = parens.innermost_unclosed_call();
+  if (innermost.data() == c.name.data()) innermost = {};
   const int end = character_column(expression, static_cast<int>(expression.size()) + 1);
-  std::string message = std::string(k_syntax_error_lead) + "the call \"" + std::string(c.name) +
-                        "(\" has no closing \")\"; the query ends at column " +
-                        std::to_string(end) + " with " + count_of(parens.unclosed_count(), "call") +
-                        " still open";
-  if (!innermost.empty() && innermost.data() != c.name.data()) {
-    message += ", the innermost " + quoted(std::string(innermost) + "(") + " at column " +
-               std::to_string(character_column(expression, column_of(innermost)));
-  }
-  diagnostic fault{message, 1, column_of(c.name)};
+  const int innermost_column =
+      innermost.empty() ? 0 : character_column(expression, column_of(innermost));
+  diagnostic fault{unclosed_call_message(c.name, end, static_cast<int>(parens.unclosed_count()),
+                                         innermost, innermost_column),
+                   1, column_of(c.name)};
   fault.missing_column = static_cast<int>(expression.size()) + 1;
   return fault;
 }
@@ -836,8 +787,7 @@ void evaluator::check_call_end(call c) {
   const std::string_view rest = table::trim(c.args.substr(text.size() - c.name.size() - 1));
   if (rest.empty()) return;
   warn({warning_kind::text_after_call, rest,
-        quoted(rest) + " after the \")\" that closes " + quoted(std::string(c.name) + "(") +
-            " is ignored" + joined_after_hint(c.name, text, rest, lookup())});
+        text_after_call_message(c.name, rest, joined_after_hint(c.name, text, rest, lookup()))});
 }
 
 // Parameters of `c` beyond the first `used` are never read.
@@ -852,8 +802,7 @@ void evaluator::check_unread_after(param_cursor& params, std::string_view why) {
   for (std::string_view extra = params.next(); !is_syntax_error(extra); extra = params.next()) {
     if (extra.empty() && params.at_end()) return;
     if (extra.empty()) continue;
-    warn({warning_kind::extra_parameter, extra,
-          std::string(why) + ": " + quoted(extra) + " and what follows it are ignored"});
+    warn({warning_kind::extra_parameter, extra, unread_parameter_message(why, extra)});
     return;
   }
 }

@@ -72,7 +72,7 @@ class evaluator {
   // The deepest nesting of calls (table functions and conditions) that a query may have. The
   // evaluation of a level takes no machine stack, only a few hundred bytes of heap for the frames
   // of its calls (nested_call), so the bound is the one queries are promised, not the stack's:
-  // tests/run/stack_depth_test.cpp checks that the stack stays flat however deep the query nests.
+  // tests/query/stack_depth_test.cpp checks that the stack stays flat however deep the query nests.
   static constexpr int k_max_depth = 20000;
 
   // An evaluator of `query` over `tables`, where it registers derived tables; warnings go to
@@ -96,8 +96,6 @@ class evaluator {
   // Parameter k (from 0) of an argument text, trimmed: "" once the list has ended at its ")",
   // and "Syntax error :D" when the text ends before parameter k does.
   std::string_view getparam(std::string_view args, int k) const;
-  // The deepest nesting of parentheses in the query.
-  int nesting_depth() const { return parens.depth(); }
 
  private:
   // A function call cut from the query: the text before its first "(" and the text after it.
@@ -111,6 +109,8 @@ class evaluator {
   // recurses is one, so that the evaluation takes the same machine stack at any depth.
   nested_call<result_reference> evaluate(std::string_view text);
   nested_call<result_reference> evaluate_condition(const table* source, std::string_view condition);
+  template <class Arm>
+  nested_call<result_reference> entered(std::string_view text, Arm arm);
   nested_call<result_reference> function_call(call c);
   nested_call<result_reference> condition_call(call c, const table* source);
   template <class Arm>

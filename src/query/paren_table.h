@@ -12,7 +12,8 @@ namespace relalg {
 class paren_table {
  public:
   paren_table() = default;
-  // Matches the parentheses of `query`, which must outlive the table.
+  // Matches the parentheses of `query`.
+  // REQUIRES: `query` outlives the table.
   explicit paren_table(std::string_view query);
 
   // The deepest nesting of parentheses in the query (its size, for a query of 4 GiB or more,

@@ -1,6 +1,8 @@
 // Labels of tables named by index, from the calls that registered them.
 #include "table_labels.h"
 
+#include <cassert>
+
 #include "diagnostic.h"
 #include "operand_faults.h"
 
@@ -13,7 +15,9 @@ int table_labels::registered(int index, std::string_view call, int column) {
 }
 
 std::string table_labels::of(int index) const {
-  const table& named = *tables.gettable(index);
+  const table* found = tables.gettable(index);
+  assert(found != nullptr);
+  const table& named = *found;
   if (static_cast<size_t>(index) < origins.size() && !origins[index].first.empty()) {
     return index_label(index, named, origins[index].first,
                        character_column(query, origins[index].second));

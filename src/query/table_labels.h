@@ -19,7 +19,8 @@ class table_labels {
   // Remembers that the call named `call`, a part of the query at byte column `column`,
   // registered table `index`; returns `index`.
   int registered(int index, std::string_view call, int column);
-  // The label of table `index`, which must exist.
+  // The label of table `index`.
+  // REQUIRES: a table with that index is registered.
   std::string of(int index) const;
 
  private:

@@ -2,6 +2,7 @@
 #include "row_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace relalg {
@@ -57,7 +58,9 @@ void row_index::place(slot content) {
 void row_index::fingerprints(big_vector<uint32_t>& by_row) const {
   by_row.resize(used[0] + used[1]);
   for (size_t i = 0; i < slot_count; ++i) {
-    if (slots[i].row_plus_one != 0) by_row[slots[i].row_plus_one - 1] = slots[i].fingerprint;
+    if (slots[i].row_plus_one == 0) continue;
+    assert(slots[i].row_plus_one - 1 < by_row.size());
+    by_row[slots[i].row_plus_one - 1] = slots[i].fingerprint;
   }
 }
 

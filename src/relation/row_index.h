@@ -1,6 +1,7 @@
 // The hash index of a table's rows, which makes the duplicate test cost O(1) per row.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -54,19 +55,27 @@ class row_index {
   void make_room(const size_t more_in_part[2]);
   // Like find; when no row is found, claims the free slot that ends the search for `hash` for the
   // pending row `pending_id` (see k_pending) and sets `claimed` to it. Two threads may call it at
-  // once for hashes of different halves, with room made for every claim; once both are done,
-  // count_claims records how many slots each half claimed.
+  // once for hashes of different halves: each writes only the slots of its half.
+  // REQUIRES: make_room has made room for every claim in the half of `hash` not yet counted.
   template <class Same>
   int64_t find_or_claim(uint64_t hash, uint32_t pending_id, Same&& same, size_t& claimed);
-  void count_claims(int part, size_t claimed) { used[part] += claimed; }
+  // Records that half `part` claimed `claimed` slots.
+  // REQUIRES: every thread that claimed slots is done; the claims were within make_room's room.
+  void count_claims(int part, size_t claimed) {
+    used[part] += claimed;
+    assert(!is_full(part, 0));
+  }
   // Sets the row of a slot that find_or_claim claimed.
   void set_row(size_t claimed, uint32_t row) { slots[claimed].row_plus_one = row + 1; }
+
+  // The rows recorded, and the slots claimed.
+  size_t size() const { return used[0] + used[1]; }
 
   // Makes room for `count` rows, so that adding them does not grow the table again.
   void reserve(size_t count);
 
-  // Sets by_row[r] to the low 32 bits of the hash under which row r was added, for every row;
-  // the rows added must be 0 to n - 1, each once.
+  // Sets by_row[r] to the low 32 bits of the hash under which row r was added, for every row.
+  // REQUIRES: the rows added are 0 to n - 1, each once, and none is pending.
   void fingerprints(big_vector<uint32_t>& by_row) const;
 
  private:

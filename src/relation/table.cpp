@@ -1,5 +1,5 @@
-// Header and data line syntax, row insertion with the duplicate test, value access, and views of
-// another table's rows.
+// A table's attributes and column stores, value access, appending rows without a duplicate test,
+// views of another table's rows, and the caches the duplicate test reads.
 #include "table.h"
 
 #include <algorithm>
@@ -17,14 +17,6 @@ std::vector<int> column_range(int count) {
   std::vector<int> columns(static_cast<size_t>(count));
   std::iota(columns.begin(), columns.end(), 0);
   return columns;
-}
-
-bool counts_as_row(size_t position, size_t count, size_t width, std::vector<line_fault>& faults) {
-  if (count == width) return true;
-  const bool too_few = count < width;
-  faults.push_back(
-      {position, too_few ? line_fault::what::too_few_values : line_fault::what::extra_values});
-  return !too_few;
 }
 
 bool is_whole_row(const table& source, std::span<const int> columns) {
@@ -60,7 +52,7 @@ void table::reserve(size_t count, size_t bytes) {
   const std::vector<size_t> shares(cols.size(), char_columns == 0 ? 0 : bytes / char_columns);
   reserve_columns(count, shares);
   index_rows();
-  row_lookup.reserve(static_cast<size_t>(rows) + count);
+  lookup.reserve(static_cast<size_t>(rows) + count);
 }
 
 void table::reserve_columns(size_t count, std::span<const size_t> bytes_by_column) {
@@ -83,102 +75,6 @@ size_t table::text_bytes(int column) const {
   return total;
 }
 
-bool table::addline(std::string_view line) {
-  for (const line_fault& fault : addlines(std::span(&line, 1))) {
-    if (fault.fault == line_fault::what::too_few_values) return false;
-  }
-  return true;
-}
-
-std::vector<line_fault> table::addlines(std::span<const std::string_view> lines) {
-  if (auto faults = add_lines_shared(lines)) return std::move(*faults);
-  const auto width = static_cast<size_t>(getnumofcols());
-  std::vector<line_fault> faults;
-  std::vector<std::string_view> pieces;
-  std::vector<std::string_view> values;
-  std::vector<uint64_t> hashes;
-  std::vector<size_t> line_of_row;  // the position in `lines` of each row of the batch
-  std::vector<changed_row> changed;
-  const auto batch = static_cast<size_t>(k_hash_batch);
-  for (size_t first = 0; first < lines.size(); first += batch) {
-    values.clear();
-    hashes.clear();
-    line_of_row.clear();
-    changed.clear();
-    for (size_t i = first; i < std::min(first + batch, lines.size()); ++i) {
-      split_values(lines[i], pieces);
-      if (!counts_as_row(i, pieces.size(), width, faults)) continue;
-      values.insert(values.end(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(width));
-      hashes.push_back(hash_of(pieces, width));
-      line_of_row.push_back(i);
-    }
-    addlines(values, hashes, &changed);
-    for (const changed_row& row : changed) {
-      note_changes(std::span(values).subspan(row.index * width, width), line_of_row[row.index],
-                   faults);
-      if (row.prints_alike)
-        faults.push_back({line_of_row[row.index], line_fault::what::prints_alike});
-    }
-  }
-  return faults;
-}
-
-// Notes the values of a data line that were not stored as written: an int value that is no whole
-// number in the 32-bit range, a char value cut to a width that is written as a plain number.
-void table::note_changes(std::span<const std::string_view> values, size_t position,
-                         std::vector<line_fault>& faults) const {
-  for (size_t column = 0; column < cols.size(); ++column) {
-    const std::string_view text = values[column];
-    const bool changed = cols[column].intvector ? !is_whole_number(text)
-                                                : is_cut(static_cast<int>(column), text) &&
-                                                      is_plain_width(attrtypes[column]);
-    if (!changed) continue;
-    faults.push_back(
-        {position,
-         cols[column].intvector ? line_fault::what::int_value : line_fault::what::cut_value,
-         static_cast<int>(column)});
-  }
-}
-
-void table::addline(std::span<const std::string_view> values) {
-  index_rows();
-  insert(values, hash_of(values, static_cast<size_t>(getnumofcols())));
-}
-
-void table::addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes,
-                     std::vector<changed_row>* changed) {
-  index_rows();
-  const auto width = static_cast<size_t>(getnumofcols());
-  prefetch_ahead(row_lookup.lookup(), hashes, [&](size_t row) {
-    const insertion result = insert(values.subspan(row * width, width), hashes[row]);
-    if (changed != nullptr && (result == insertion::changed || result == insertion::prints_alike)) {
-      changed->push_back({row, result == insertion::prints_alike});
-    }
-  });
-}
-
-// Adds the row with these values, whose hash is `hash`, unless the index finds it.
-table::insertion table::insert(std::span<const std::string_view> values, uint64_t hash) {
-  if (find_values(hash, values) >= 0) return insertion::duplicate;
-  const bool stored_as_given = store_values(values);
-  const int row = rows - 1;
-  if (stored_as_given) {
-    row_lookup.add(hash, static_cast<uint32_t>(row));
-    return insertion::as_given;
-  }
-  // Converted or cut values may make the row equal to a stored one after all.
-  const uint64_t stored_hash = row_hash(row);
-  const bool prints_alike = find_stored(stored_hash, row) >= 0;
-  if (prints_alike) duplicate_free = false;
-  row_lookup.add(stored_hash, static_cast<uint32_t>(row));
-  return prints_alike ? insertion::prints_alike : insertion::changed;
-}
-
-bool table::isexistrow(std::span<const std::string_view> values) const {
-  index_rows();
-  return find_values(hash_of(values, static_cast<size_t>(getnumofcols())), values) >= 0;
-}
-
 std::string_view table::stored_form(int column, std::string_view text, int_digits& digits) const {
   if (isint(column)) return int_to_text(text_to_int(text), digits);
   return is_cut(column, text) ? text.substr(0, static_cast<size_t>(widths[column])) : text;
@@ -199,16 +95,6 @@ void table::getline(int row, row_texts& out) const {
   }
 }
 
-void table::add_row_of(const table& source, int row, std::span<const int> columns, uint64_t hash) {
-  const auto same = [&](uint32_t mine) {
-    return same_forms(static_cast<int>(mine), source, row, columns);
-  };
-  if (row_lookup.find_if(hash, same) >= 0) return;
-  append_values(source, row, columns, 0);
-  end_row();
-  row_lookup.add(hash, static_cast<uint32_t>(rows - 1));
-}
-
 void table::append_values(const table& source, int row, std::span<const int> columns,
                           size_t first_column) {
   const table& values = source.store();
@@ -224,6 +110,11 @@ void table::append_values(const table& source, int row, std::span<const int> col
 }
 
 void table::end_row() {
+  assert(!lookup.is_indexed());
+  count_row();
+}
+
+void table::count_row() {
   if (rows == k_max_rows) throw too_many_rows();
   ++rows;
 }
@@ -233,11 +124,12 @@ table_full table::too_many_rows() const { return table_full(name, {}); }
 table_full table::too_much_text(size_t column) const { return table_full(name, attrnames[column]); }
 
 void table::append_rows(const table& source) {
+  assert(!lookup.is_indexed());
   if (source.viewed != nullptr) {
     const std::vector<int> columns = column_range(getnumofcols());
     for (int row = 0; row < source.getnumofrows(); ++row) {
       append_values(source, row, columns, 0);
-      end_row();
+      count_row();
     }
     return;
   }
@@ -267,13 +159,7 @@ void table::view_rows(const table& source, row_ids ids) {
     const uint64_t hash = viewed->fingerprint(static_cast<int>(stored));
     if (find_stored(hash, stored) >= 0) continue;
     viewed_rows.push_back(stored);
-    row_lookup.add(hash, static_cast<uint32_t>(rows++));
-  }
-}
-
-void table::copy_index_of(const table& source, size_t more) {
-  if (source.viewed == nullptr && source.row_lookup.is_indexed()) {
-    row_lookup.copy_index(source.row_lookup, static_cast<size_t>(source.rows) + more);
+    lookup.add(hash, static_cast<uint32_t>(rows++));
   }
 }
 
@@ -288,16 +174,6 @@ bool table::same_stored(uint32_t a, uint32_t b) const {
 
 bool table::shares_rows_with(const table& other) const {
   return &store() == &other.store() && store().is_duplicate_free();
-}
-
-const row_set& table::indexed_rows() const {
-  index_rows();
-  return row_lookup;
-}
-
-uint32_t table::fingerprint(int row) const {
-  if (viewed != nullptr) return viewed->fingerprint(static_cast<int>(viewed_rows[row]));
-  return row_lookup.fingerprint(rows, row, [&](int r) { return row_hash(r); });
 }
 
 uint64_t table::row_hash(int row, std::span<const int> columns) const {
@@ -326,17 +202,20 @@ bool table::same_forms(int row, const table& other, int other_row,
   return true;
 }
 
-// Indexes every row for the duplicate test, unless that is done already.
 void table::index_rows() const {
-  row_lookup.index_all(rows, [&](int row) { return fingerprint(row); });
+  if (lookup.is_indexed()) return;
+  keep_fingerprints();
+  lookup.index_all(rows, [&](int row) { return fingerprint(row); });
 }
 
-// The first row whose text forms are `values` (one per attribute), or -1.
-int64_t table::find_values(uint64_t hash, std::span<const std::string_view> values) const {
-  return row_lookup.find_if(hash, [&](uint32_t row) { return holds_values(row, values); });
+void table::keep_fingerprints() const {
+  if (viewed != nullptr) {
+    viewed->keep_fingerprints();
+    return;
+  }
+  lookup.keep_fingerprints(rows, [&](int row) { return row_hash(row); });
 }
 
-// True when the text forms of `row` are `values`, one per attribute.
 bool table::holds_values(uint32_t row, std::span<const std::string_view> values) const {
   int_digits digits;
   for (int column = 0; column < getnumofcols(); ++column) {
@@ -347,31 +226,9 @@ bool table::holds_values(uint32_t row, std::span<const std::string_view> values)
 
 // The first row whose stored values equal those of row `stored` of store(), or -1.
 int64_t table::find_stored(uint64_t hash, uint32_t stored) const {
-  return row_lookup.find_if(hash, [&](uint32_t row) {
+  return lookup.find_if(hash, [&](uint32_t row) {
     return store().same_stored(stored_row(static_cast<int>(row)), stored);
   });
-}
-
-// Appends the row's values, converted for their attributes; true when every stored value's text
-// form is the text it was given, so that the row hashes as the given texts did.
-bool table::store_values(std::span<const std::string_view> values) {
-  bool as_given = true;
-  for (size_t column = 0; column < cols.size(); ++column) {
-    std::string_view text = values[column];
-    if (cols[column].intvector) {
-      bool canonical = false;
-      cols[column].intvector->push_back(text_to_int(text, canonical));
-      as_given = as_given && canonical;
-      continue;
-    }
-    if (is_cut(static_cast<int>(column), text)) {
-      text = text.substr(0, static_cast<size_t>(widths[column]));
-      as_given = false;
-    }
-    push_text(column, text);
-  }
-  end_row();
-  return as_given;
 }
 
 void table::push_text(size_t column, std::string_view text) {

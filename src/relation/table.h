@@ -1,11 +1,12 @@
-// One relation: its name, typed attributes and rows, with the text syntax of header lines and
-// data lines, row insertion under set semantics, and access to values as text. A table either
-// stores its values in column stores or is a view of rows that another table stores.
+// One relation: its name, typed attributes and rows, and access to values as text. A table either
+// stores its values in column stores or is a view of rows that another table stores. Rows are
+// added under set semantics by a row_inserter (row_inserter.h), which also defines the members
+// the design names for it (addline, isexistrow).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,7 @@
 #include "big_allocator.h"
 #include "header_syntax.h"
 #include "number.h"
-#include "row_set.h"
+#include "row_lookup.h"
 #include "value_store.h"
 
 namespace relalg {
@@ -36,19 +37,6 @@ struct charcolp : colp {
   charcolp();
 };
 
-// What a data line did that deserves a message, known by the line's position in a batch of lines
-// until the caller, which knows where the batch stands in the file, makes a message of it.
-struct line_fault {
-  enum class what { too_few_values, extra_values, int_value, cut_value, prints_alike };
-  size_t position = 0;
-  what fault = what::too_few_values;
-  int attribute = 0;  // the attribute whose value is at fault (int_value, cut_value)
-};
-
-// Records in `faults` the line at `position` when its `count` values are not `width`; false when
-// they are too few for a row.
-bool counts_as_row(size_t position, size_t count, size_t width, std::vector<line_fault>& faults);
-
 // Thrown when a table would hold more rows than k_max_rows, or more than text_list::k_max_bytes
 // of text in one attribute: a limit of the storage, like running out of memory.
 struct table_full : std::length_error {
@@ -59,9 +47,6 @@ struct table_full : std::length_error {
   std::string table_name;
   std::string attribute;  // the attribute whose text is full; "" when the rows are
 };
-
-// The duplicate test of a batch of rows shared between two threads (shared_batch.cpp).
-struct row_claims;
 
 // The column positions 0 to count - 1.
 std::vector<int> column_range(int count);
@@ -83,7 +68,8 @@ class table {
   void createvectors();
 
   // Makes room for `count` more rows whose values take up to `bytes` bytes in all, and readies
-  // the duplicate test for them.
+  // the duplicate test for them (index_rows).
+  // REQUIRES: no other thread uses this table.
   void reserve(size_t count, size_t bytes);
   // Makes room in the column stores for `count` more rows whose values in char column c take up
   // to bytes_by_column[c] bytes (entries for int columns are not read).
@@ -91,33 +77,20 @@ class table {
   // The bytes of the values of char column `column` over all rows; 0 for an int column.
   size_t text_bytes(int column) const;
 
-  // Adds the values of a data line ("1, foo") as a row; false, and nothing added, when the line
-  // holds fewer values than the table has attributes.
+  // Adds the values of a data line ("1, foo") as a row, on this thread
+  // (row_inserter::add_data_lines); false, and nothing added, when the line holds fewer values
+  // than the table has attributes. Defined with the inserter, in row_inserter.cpp.
   bool addline(std::string_view line);
 
-  // Adds data lines as rows, in order, as addline(line) does one at a time; a line with too few
-  // values is left out. Returns, by position in `lines`, the lines with too few or too many
-  // values, the values not stored as written, and the rows that print like an earlier row.
-  std::vector<line_fault> addlines(std::span<const std::string_view> lines);
-
-  // Adds the row unless the duplicate test finds it. `values` holds at least getnumofcols()
-  // texts; ints are stored as atoi converts them, char values cut to their width.
+  // Adds the row unless the duplicate test finds it, on this thread
+  // (row_inserter::add_value_row). Defined with the inserter, in row_inserter.cpp.
+  // REQUIRES: `values` holds at least getnumofcols() texts.
   void addline(std::span<const std::string_view> values);
 
-  // A row that addlines stored otherwise than given: its position in the batch, and whether it
-  // then prints like an earlier row.
-  struct changed_row {
-    size_t index = 0;
-    bool prints_alike = false;
-  };
-  // Adds rows given as consecutive groups of getnumofcols() value texts, with the hash of each
-  // group (hash_of), as addline would add them one at a time; lists in `changed`, when given,
-  // the rows stored otherwise than given.
-  void addlines(std::span<const std::string_view> values, std::span<const uint64_t> hashes,
-                std::vector<changed_row>* changed = nullptr);
-
   // The duplicate test: true when a stored row's text forms equal `values` at every attribute
-  // position. `values` holds at least getnumofcols() texts.
+  // position. Defined with the inserter, in row_inserter.cpp.
+  // REQUIRES: `values` holds at least getnumofcols() texts.
+  // REQUIRES: index_rows() has run, and every row added since went into the index.
   bool isexistrow(std::span<const std::string_view> values) const;
 
   // Splits `text` at commas into `pieces`, each trimmed (split_values).
@@ -163,30 +136,21 @@ class table {
 
   // Row storage, for the operators' row-moving loops.
 
-  // Adds row `row` of `source`, whose values at `columns` have this table's types, unless a row
-  // with the same text forms is present; `hash` is hash_of(source, row, columns).
-  void add_row_of(const table& source, int row, std::span<const int> columns, uint64_t hash);
   // Appends the values of `row` of `source` at `columns`, which have the types of this table's
   // columns from `first_column` on, without a duplicate test; end_row() completes the row.
   void append_values(const table& source, int row, std::span<const int> columns,
                      size_t first_column);
   // Counts a row whose values append_values has appended to every column.
+  // REQUIRES: the duplicate test's index is not built; row_inserter adds rows to one that is.
   void end_row();
-  // Adds the values of every row of `source` at `columns`, which have this table's types, unless
-  // present, as add_row_of would one at a time, in batches shared between two threads
-  // (shared_batch.cpp). False, and nothing added, when there are too few rows to share.
-  bool add_rows_shared(const table& source, std::span<const int> columns);
   // Appends every row of `source`, which has this table's types, without a duplicate test.
+  // REQUIRES: the duplicate test's index is not built (row_inserter::copy_rows_of gives this
+  // table source's index once the rows are in).
   void append_rows(const table& source);
   // Makes this table, which has no rows and no column stores, a view of the rows of the table
   // that stores `source`'s values, numbered by `ids` (stored_row numbers, all different), in that
   // order; a row whose text forms equal an earlier one's is left out, as addline would.
   void view_rows(const table& source, row_ids ids);
-
-  // Takes the duplicate test's index of `source`, when it has one, for this table, which holds
-  // (or is being given, by append_rows on another thread) exactly source's rows in source's
-  // order, with room for `more` rows to come.
-  void copy_index_of(const table& source, size_t more);
 
   // The table that stores this table's values: the table itself, or the one it is a view of.
   const table& store() const { return viewed != nullptr ? *viewed : *this; }
@@ -201,10 +165,27 @@ class table {
   // True when both tables show rows of one store without two equal rows, so that two of their
   // rows are equal exactly when stored_row gives the same number.
   bool shares_rows_with(const table& other) const;
-  // The duplicate test's index of this table's rows, built on first use.
-  const row_set& indexed_rows() const;
+  // Builds the duplicate test's index of this table's rows, and keeps their fingerprints
+  // (keep_fingerprints), unless that is done. The index and the fingerprints are caches that
+  // the const members below read: fill them here before threads share the table.
+  // REQUIRES: no other thread uses this table, nor the table it is a view of.
+  void index_rows() const;
+  // Keeps the fingerprint of every row of store(), unless they are kept for its rows.
+  // REQUIRES: no other thread uses store().
+  void keep_fingerprints() const;
+  // The duplicate test's index of this table's rows.
+  // REQUIRES: index_rows() has run, and every row added since went into the index.
+  const row_lookup& indexed_rows() const {
+    assert(lookup.covers(rows));
+    return lookup;
+  }
   // The low 32 bits of row_hash(row).
-  uint32_t fingerprint(int row) const;
+  // REQUIRES: keep_fingerprints() has run since the last row was added to store().
+  uint32_t fingerprint(int row) const {
+    if (viewed != nullptr) return viewed->fingerprint(static_cast<int>(viewed_rows[row]));
+    assert(lookup.has_fingerprints(rows));
+    return lookup.fingerprint(row);
+  }
   // The hash of the text forms of `row` at `columns`; rows with equal text forms there hash alike.
   uint64_t row_hash(int row, std::span<const int> columns) const;
   // The hash of all the text forms of `row`.
@@ -213,35 +194,25 @@ class table {
   // `columns`.
   bool same_forms(int row, const table& other, int other_row, std::span<const int> columns) const;
 
- private:
-  enum class insertion { duplicate, as_given, changed, prints_alike };
-  struct cut_batch;
-  // addlines(lines) on two threads, defined in shared_batch.cpp: the same rows, row order, index
-  // and faults. Nothing, and nothing changed, when a row would be stored otherwise than given or
-  // the batch is too small to share.
-  std::optional<std::vector<line_fault>> add_lines_shared(std::span<const std::string_view> lines);
-  void cut_lines(std::span<const std::string_view> lines, size_t from, size_t to, cut_batch& batch,
-                 int half) const;
-  template <class TextOf, class IntOf>
-  void store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_of);
-  template <class TextOf, class IntOf, class Stored>
-  bool append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Stored& stored);
+  // True when the text forms of `row` are `values`, one per attribute.
   bool holds_values(uint32_t row, std::span<const std::string_view> values) const;
-  bool convert_as_given(std::span<const std::string_view> values, std::span<int32_t> numbers) const;
-  insertion insert(std::span<const std::string_view> values, uint64_t hash);
-  void note_changes(std::span<const std::string_view> values, size_t position,
-                    std::vector<line_fault>& faults) const;
-  bool store_values(std::span<const std::string_view> values);
   // True when char column `column` keeps only the first bytes of `text`.
   bool is_cut(int column, std::string_view text) const {
     const int32_t width = widths[column];
     return width >= 0 && text.size() > static_cast<size_t>(width);
   }
+
+ private:
+  // The inserters write the column stores, the row count and the index (row_inserter.h,
+  // shared_insert.h).
+  friend class row_inserter;
+  friend class shared_insert;
+
   void push_text(size_t column, std::string_view text);
+  // Counts a row whose values are in every column; throws table_full past k_max_rows.
+  void count_row();
   table_full too_many_rows() const;
   table_full too_much_text(size_t column) const;
-  void index_rows() const;
-  int64_t find_values(uint64_t hash, std::span<const std::string_view> values) const;
   int64_t find_stored(uint64_t hash, uint32_t stored) const;
 
   std::string name;
@@ -253,7 +224,9 @@ class table {
   row_ids viewed_rows;            // in a view: row r is row viewed_rows[r] of `viewed`
   int rows = 0;
   bool duplicate_free = true;
-  mutable row_set row_lookup;
+  // Caches of the rows, filled by index_rows and keep_fingerprints alone, and kept current by the
+  // rows added after (row_inserter, view_rows, row_inserter::copy_rows_of).
+  mutable row_lookup lookup;
 };
 
 }  // namespace relalg

@@ -1,6 +1,7 @@
 // Text lists in one block of bytes, and the value texts of a row in transit.
 #include "value_store.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace relalg {
@@ -26,6 +27,7 @@ bool text_list::append(const text_list& other) {
 }
 
 text_list::room text_list::extend(size_t count, size_t total) {
+  assert(total <= k_max_bytes - bytes.size());
   const size_t start = bytes.size();
   const size_t first = ends.size();
   bytes.resize(start + total);

@@ -38,7 +38,8 @@ class text_list {
     size_t start;  // where the room's bytes start in the list
     void write(size_t i, size_t offset, std::string_view text) const;
   };
-  // Makes room for `count` texts of `total` bytes in all; the list must stay within k_max_bytes.
+  // Makes room for `count` texts of `total` bytes in all.
+  // REQUIRES: the list stays within k_max_bytes (shared_insert checks before it grows columns).
   room extend(size_t count, size_t total);
 
  private:

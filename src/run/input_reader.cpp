@@ -17,10 +17,8 @@ namespace {
 constexpr std::string_view k_line_end = "\r\n";
 constexpr size_t k_npos = std::string_view::npos;
 // Data lines are handed to their table this many at a time: enough that a batch shared between
-// two threads (table::addlines) pays for handing half of it over.
+// two threads (row_inserter::add_data_lines) pays for handing half of it over.
 constexpr size_t k_batch_lines = 16384;
-// Said of a line of spaces, which is a row or a header line, never a blank line.
-constexpr char k_spaces_hint[] = ": a line of spaces is not blank; a blank line must be empty";
 
 // The line that starts at `start`: its text without the line end, and where the next one starts
 // (past the end of `input` after the last line).
@@ -92,9 +90,7 @@ int input_reader::read(std::string_view input) {
       current = start_table(line, input.substr(std::min(start, input.size())), line_number,
                             current == block::open ? first_blank : 0);
     } else if (current == block::none) {
-      log.error(
-          diagnostic{"a row with no table: a table starts with a header line after a blank line",
-                     line_number});
+      log.error(diagnostic{row_without_table_message(), line_number});
     } else if (current == block::open) {
       check_data_line(line, line_number);
       if (rows.lines.empty()) rows.first_line = line_number;
@@ -120,9 +116,7 @@ input_reader::block input_reader::start_table(std::string_view header, std::stri
       log.error({blank_line_in_table_message(*before, number), blank_in_table});
       return block::broken;
     }
-    std::string message = header_fault_message(header, reading);
-    if (is_spaces(header)) message += k_spaces_hint;
-    log.error({std::move(message), number});
+    log.error({header_fault_message(header, reading), number});
     return block::broken;
   }
   tables.addtable(reading);
@@ -251,11 +245,7 @@ void input_reader::check_empty_values(const row_batch& rows, const table& t) {
 // The query line starts with the bytes of a UTF-8 byte order mark.
 void input_reader::check_query_line(std::string_view query) {
   if (!query.starts_with(k_byte_order_mark)) return;
-  log.warn(warning_kind::byte_order_mark, 1, 1, [] {
-    return std::string(
-        "the file starts with a UTF-8 byte order mark, which is read as part of the query: "
-        "save the file without it");
-  });
+  log.warn(warning_kind::byte_order_mark, 1, 1, byte_order_mark_message);
 }
 
 // A header line that builds: types written otherwise than "int" or "char(N)", a last character
@@ -268,28 +258,18 @@ void input_reader::check_header_line(std::string_view header, const header_readi
   const std::string& name = tables.gettable(tables.getnumoftables() - 1)->getname();
   const int first = tables.gettableindex(name);
   if (first == tables.getnumoftables() - 1) return;
-  log.warn(warning_kind::table_name_again, number, 0, [&] {
-    return "table name " + quoted(name) + " is given again (first on line " +
-           std::to_string(found_notes.headers[first].line) +
-           "): a reference by that name finds the first";
-  });
+  log.warn(warning_kind::table_name_again, number, 0,
+           [&] { return table_name_again_message(name, found_notes.headers[first].line); });
 }
 
 // A data line of spaces only, or one that looks like a header line.
 void input_reader::check_data_line(std::string_view line, int number) {
   if (line[0] == ' ' && is_spaces(line)) {
-    log.warn(warning_kind::spaces_line, number, 0, [] {
-      return std::string(
-          "the line of spaces is a row of empty values, not a blank line: a blank line must be "
-          "empty");
-    });
+    log.warn(warning_kind::spaces_line, number, 0, spaces_line_message);
   }
   if (line.back() == ')' && looks_like_header(line)) {
     found_notes.rows_like_headers.try_emplace(std::string(line.substr(0, line.find('('))), number);
-    log.warn(warning_kind::header_like_row, number, 0, [] {
-      return std::string(
-          "the row looks like a header line: a new table starts only after a blank line");
-    });
+    log.warn(warning_kind::header_like_row, number, 0, header_like_row_message);
   }
 }
 

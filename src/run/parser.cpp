@@ -21,7 +21,7 @@ Parser::Parser(std::string_view input, std::ostream& out, std::string input_name
     : input_name(std::move(input_name)), reader(*this, log) {
   set_observer(watcher);
   output_buffer output(out);
-  // The echo only writes the output file, which nothing else touches until the input is read.
+  // The echo alone writes the output file until echo.wait() below, once the input is read.
   helper_work echo(worth_two_threads(input.size(), k_shared_echo_bytes),
                    [&] { echo_input(input, output); });
   const int trailing_blanks = reader.read(input);

@@ -31,7 +31,9 @@ class Parser : public Database {
   // The query: the first line of the input, as read.
   const std::string& getexpression() const;
 
-  // The evaluator's operations over this registry (see evaluator.h).
+  // The evaluator's operations over this registry (see evaluator.h), kept under the names the
+  // design gives them: the run itself calls the evaluator through evaluate_logged, and only the
+  // tests call getparam.
   result_reference parse(std::string_view text);
   std::string_view getparam(std::string_view args, int k) const;
   static bool isnumber(std::string_view text);

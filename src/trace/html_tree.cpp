@@ -6,6 +6,7 @@
 
 #include "display_text.h"
 #include "html_text.h"
+#include "text.h"
 #include "tree_walk.h"
 
 namespace relalg {
@@ -47,14 +48,6 @@ void add_marks(const trace_node& n, std::string_view query, const html_tables& t
   } else if (n.result >= 0 && !n.unfinished) {
     marks.emplace(open + 1, tag(""));
   }
-}
-
-// "1st", "2nd", "3rd", "4th", ...
-std::string ordinal(size_t number) {
-  static constexpr std::string_view k_suffixes[] = {"th", "st", "nd", "rd"};
-  const size_t last = number % 10;
-  const bool teen = number % 100 / 10 == 1;
-  return std::to_string(number) + std::string(k_suffixes[!teen && last <= 3 ? last : 0]);
 }
 
 class tree_writer {
@@ -131,7 +124,7 @@ class tree_writer {
     const auto at =
         static_cast<size_t>(std::find(evaluated.begin(), evaluated.end(), &n) - evaluated.begin());
     if (at == place.position) return "";
-    return " <span class=\"order\">evaluated " + ordinal(at + 1) + "</span>";
+    return " <span class=\"order\">evaluated " + ordinal_number(at + 1) + "</span>";
   }
 
   // The tables a call registered besides its result: AND's steps, folded; with their rows when

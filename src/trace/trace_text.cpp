@@ -122,14 +122,6 @@ class text_writer {
            ordinal_number(place.position + 1) + ": ";
   }
 
-  // "1st", "2nd", ...
-  static std::string ordinal_number(size_t k) {
-    static constexpr std::string_view k_suffixes[] = {"th", "st", "nd", "rd"};
-    const size_t last = k % 10;
-    const bool teen = k % 100 >= 11 && k % 100 <= 13;
-    return std::to_string(k) + std::string(k_suffixes[!teen && last <= 3 ? last : 0]);
-  }
-
   // The tables of AND's steps, after its children.
   void steps_of(const trace_node& n, const std::string& below) {
     if (!has_steps(n)) return;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "large_stack.h"
+#include "sized_stack.h"
 
 using namespace relalg;
 
@@ -56,7 +56,7 @@ TEST(NestedCall, ValuesComeBackThroughEveryLevelOnASmallStack) {
   long sum = 0;
   long doubled = 0;
   // A recursion of 64 bytes per level would need 64 MB.
-  run_on_large_stack(size_t{256} << 10, [&] {
+  run_with_stack(size_t{256} << 10, [&] {
     sum = finish(calls.sum(k_depth));
     doubled = finish(calls.doubled_sum(60));
   });
@@ -72,7 +72,7 @@ TEST(NestedCall, AFailureEndsEveryCallerInnermostFirst) {
     counter calls;
     calls.fail_at = fail_at;
     std::string message;
-    run_on_large_stack(size_t{256} << 10, [&] {
+    run_with_stack(size_t{256} << 10, [&] {
       try {
         (void)finish(calls.sum(1000000));
       } catch (const std::runtime_error& error) {

@@ -18,6 +18,14 @@ TEST(Text, WordsForMessages) {
   EXPECT_EQ(ordinal(0), "first");
   EXPECT_EQ(ordinal(4), "fifth");
   EXPECT_EQ(ordinal(5), "6th");
+  EXPECT_EQ(ordinal(20), "21st");
+  const struct {
+    size_t number;
+    const char* written;
+  } numbers[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {11, "11th"},
+                 {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"}, {23, "23rd"},
+                 {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"}};
+  for (const auto& n : numbers) EXPECT_EQ(ordinal_number(n.number), n.written) << n.number;
   const std::vector<std::string> none, one{"a"}, two{"a", "b"}, three{"a", "b", "c"};
   EXPECT_EQ(spoken_list(none), "");
   EXPECT_EQ(spoken_list(one), "a");

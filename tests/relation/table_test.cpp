@@ -168,11 +168,10 @@ TEST(TableRows, AppendedRowsFollowTheRowsHeld) {
   view->view_rows(*second, row_ids{1, 0});
   table appended;
   appended.build(read_header("T(a int, b char(3))"));
-  appended.addline("9, q");
   appended.append_rows(*first);
   appended.append_rows(*second);
   appended.append_rows(*view);
-  EXPECT_EQ(appended.gettabledata(), "T(a int, b char(3))\n9,q\n1,x\n2,yz\n3,abc\n4,\n4,\n3,abc\n");
+  EXPECT_EQ(appended.gettabledata(), "T(a int, b char(3))\n1,x\n2,yz\n3,abc\n4,\n4,\n3,abc\n");
 }
 
 TEST(TablePrint, PrintedFormHasTheDefinedLines) {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "cell_budget.h"
-#include "large_stack.h"
 #include "parser.h"
+#include "sized_stack.h"
 #include "trace_html.h"
 #include "trace_json.h"
 #include "trace_recorder.h"
@@ -74,7 +74,7 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSizeWithoutRecursion) {
     std::ostringstream json;
     std::ostringstream html;
     std::ostringstream comparison;
-    run_on_large_stack(size_t{512} << 10, [&] {
+    run_with_stack(size_t{512} << 10, [&] {
       write_text_trace(text, trace, line, result, {0, false});
       write_json_trace(json, trace, "in.txt", line, result, parser.getdiagnostics(), {0});
       write_html_trace(html, trace, "in.txt", line, result, parser.getdiagnostics(), {1});

@@ -274,12 +274,38 @@ std::vector<std::pair<warning_kind, std::string>> header_warnings(std::string_vi
 }
 
 std::string header_fault_message(std::string_view header, const header_reading& reading) {
+  // A line of spaces is a row or a header line, never a blank line.
+  const std::string spaces_hint =
+      is_spaces(header) ? ": a line of spaces is not blank; a blank line must be empty" : "";
   if (reading.fault == header_fault::no_attributes) {
-    return "header line " + quoted(header) + " declares no attributes";
+    return "header line " + quoted(header) + " declares no attributes" + spaces_hint;
   }
   return "attribute declaration " + quoted(reading.faulty_declaration) +
          " needs a name, a space and a type, as in \"a int\"" +
-         declaration_without_space_hint(reading.faulty_declaration);
+         declaration_without_space_hint(reading.faulty_declaration) + spaces_hint;
+}
+
+std::string row_without_table_message() {
+  return "a row with no table: a table starts with a header line after a blank line";
+}
+
+std::string byte_order_mark_message() {
+  return "the file starts with a UTF-8 byte order mark, which is read as part of the query: save "
+         "the file without it";
+}
+
+std::string table_name_again_message(std::string_view name, int first_line) {
+  return "table name " + quoted(name) + " is given again (first on line " +
+         std::to_string(first_line) + "): a reference by that name finds the first";
+}
+
+std::string spaces_line_message() {
+  return "the line of spaces is a row of empty values, not a blank line: a blank line must be "
+         "empty";
+}
+
+std::string header_like_row_message() {
+  return "the row looks like a header line: a new table starts only after a blank line";
 }
 
 bool reads_as_row_of(std::string_view line, const table& t) {

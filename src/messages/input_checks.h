@@ -11,11 +11,12 @@
 
 #include "diagnostic.h"
 #include "header_syntax.h"
+#include "line_fault.h"
 #include "table.h"
 
 namespace relalg {
 
-// The message of a fault that table::addlines found in `line`, a data line of `t`.
+// The message of a fault that row_inserter::add_data_lines found in `line`, a data line of `t`.
 std::string message_of(const line_fault& fault, const table& t, std::string_view line);
 
 // The kind of warning that a line fault is; too_few_values is an error and has none.
@@ -33,8 +34,25 @@ std::optional<warning_kind> value_mark(const table& t, int column, std::string_v
 // The message of the warning that value_mark() finds for `value`.
 std::string value_mark_message(const table& t, int column, std::string_view value);
 
-// The error about a header line whose reading has a fault.
+// The error about a header line whose reading has a fault; a line of spaces is told it is not
+// blank.
 std::string header_fault_message(std::string_view header, const header_reading& reading);
+
+// The error about a data line before any header line.
+std::string row_without_table_message();
+
+// The warning about a query line that starts with a UTF-8 byte order mark.
+std::string byte_order_mark_message();
+
+// The warning about a header line that gives table name `name` again, first given on line
+// `first_line`.
+std::string table_name_again_message(std::string_view name, int first_line);
+
+// The warning about a data line of spaces only.
+std::string spaces_line_message();
+
+// The warning about a data line that looks like a header line (looks_like_header).
+std::string header_like_row_message();
 
 // True when `line`, read as a header line, is rather a row of `t`: it holds no "(" and as many
 // values as `t` has attributes.

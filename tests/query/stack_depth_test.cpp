@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "large_stack.h"
-#include "parser.h"
+#include "evaluator.h"
+#include "query_fixtures.h"
+#include "sized_stack.h"
 
 using namespace relalg;
 
@@ -73,15 +73,13 @@ const nesting_kind k_kinds[] = {
     {"OR", "select(R, ", "OR(EQ(b, x), ", "EQ(a, 1)", ")", ")", 1, 2},
 };
 
-constexpr char k_tables[] = "\n\nR(a int, b char(5))\n1, x\n\nS(c int)\n2\n";
+constexpr char k_tables[] = "R(a int, b char(5))\n1, x\n\nS(c int)\n2\n";
 
 TEST(Stack, EveryLevelStartsAtTheSamePlaceOfTheStack) {
   for (const nesting_kind& kind : k_kinds) {
     const int levels = kind.deepest();
     stack_probe probe(kind.name);
-    std::ostringstream out;
-    const Parser parser(kind.query(levels) + k_tables, out, "in.txt", &probe);
-    EXPECT_FALSE(parser.getdiagnostics().has_errors()) << kind.name;
+    EXPECT_FALSE(evaluation_of(kind.query(levels), k_tables, &probe).failed) << kind.name;
     ASSERT_EQ(probe.addresses.size(), static_cast<size_t>(levels)) << kind.name;
     const auto [lowest, highest] =
         std::minmax_element(probe.addresses.begin(), probe.addresses.end());
@@ -95,15 +93,11 @@ TEST(Stack, TheDeepestQueriesEvaluateOnASmallStack) {
   constexpr size_t k_small_stack = size_t{1} << 20;
   for (const nesting_kind& kind : k_kinds) {
     for (const int levels : {kind.deepest(), kind.deepest() + 1}) {
-      const std::string input = kind.query(levels) + k_tables;
-      std::ostringstream out;
-      bool failed = true;
-      run_on_large_stack(k_small_stack, [&] {
-        failed = Parser(input, out, "in.txt").getdiagnostics().has_errors();
-      });
-      EXPECT_EQ(failed, levels > kind.deepest()) << kind.name;
+      evaluation_shown done;
+      run_with_stack(k_small_stack, [&] { done = evaluation_of(kind.query(levels), k_tables); });
+      EXPECT_EQ(done.failed, levels > kind.deepest()) << kind.name;
       const bool too_deep =
-          out.str().find("the query nests deeper than 20000 calls") != std::string::npos;
+          done.shown.find("the query nests deeper than 20000 calls") != std::string::npos;
       EXPECT_EQ(too_deep, levels > kind.deepest()) << kind.name;
     }
   }

@@ -1,5 +1,5 @@
 // Row hashes of value texts, and the index of a table's rows.
-#include "row_set.h"
+#include "row_lookup.h"
 
 namespace relalg {
 
@@ -7,8 +7,8 @@ uint64_t hash_of(std::span<const std::string_view> values, size_t count) {
   return hash_values(count, [&](size_t i) { return values[i]; });
 }
 
-void row_set::copy_index(const row_set& other, size_t count) {
-  index = row_index(other.index, count);
+void row_lookup::copy_index(const row_lookup& other, size_t count) {
+  rows_by_hash = row_index(other.rows_by_hash, count);
   indexed = true;
 }
 

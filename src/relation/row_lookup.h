@@ -1,8 +1,9 @@
-// The duplicate test of a table: the hash of a row's text forms, the index of a table's rows by
-// that hash, their fingerprints, and the batched probe loop that the row-moving loops share.
+// The duplicate test's lookup of a table's rows: the hash of a row's text forms, the index of a
+// table's rows by that hash, their fingerprints, and the batched probe loop the row loops share.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -55,28 +56,44 @@ void for_each_hashed(int count, const row_index& index, Hash&& hash_of_row, Visi
   }
 }
 
-// The rows of one table indexed by the hash of their text forms. The index is built on the first
-// duplicate test and then kept up to date by every row the table adds.
-class row_set {
+// The rows of one table indexed by the hash of their text forms, and each row's fingerprint. Both
+// are caches of the table's rows, filled by index_all and keep_fingerprints (table::index_rows,
+// table::keep_fingerprints) and read by the duplicate test. Every row the table adds after
+// index_all is added here too (row_inserter, table::view_rows), so that covers() stays true.
+// Threads: filled on one thread; then any number of threads may read it, and two may claim
+// slots at once in different halves (row_index::find_or_claim), while nothing fills it.
+class row_lookup {
  public:
   // Indexes rows 0 to count - 1 by fingerprint_of(row), unless that is done already.
   template <class FingerprintOf>
   void index_all(int count, FingerprintOf&& fingerprint_of) {
     if (indexed) return;
-    index.reserve(static_cast<size_t>(count));
+    rows_by_hash.reserve(static_cast<size_t>(count));
     for_each_hashed(
-        count, index, [&](int row) { return uint64_t{fingerprint_of(row)}; },
-        [&](int row, uint64_t hash) { index.add(hash, static_cast<uint32_t>(row)); });
+        count, rows_by_hash, [&](int row) { return uint64_t{fingerprint_of(row)}; },
+        [&](int row, uint64_t hash) { rows_by_hash.add(hash, static_cast<uint32_t>(row)); });
     indexed = true;
   }
   bool is_indexed() const { return indexed; }
-  // The index, for probes and prefetches; index_all must have run.
-  const row_index& lookup() const { return index; }
-  // The index, for claiming slots (row_index::find_or_claim); index_all must have run.
-  row_index& claims() { return index; }
-  // Drops the index, to be built again from the rows on the next duplicate test.
+  // True when the index is built and holds `count` rows, those of its table.
+  bool covers(int count) const {
+    return indexed && rows_by_hash.size() == static_cast<size_t>(count);
+  }
+  // The index, for probes and prefetches.
+  // REQUIRES: index_all has run.
+  const row_index& index() const {
+    assert(indexed);
+    return rows_by_hash;
+  }
+  // The index, for claiming slots (row_index::find_or_claim).
+  // REQUIRES: index_all has run.
+  row_index& claims() {
+    assert(indexed);
+    return rows_by_hash;
+  }
+  // Drops the index and the fingerprints, to be built again from the rows.
   void forget() {
-    index = row_index();
+    rows_by_hash = row_index();
     indexed = false;
     fingerprints.clear();
   }
@@ -84,35 +101,39 @@ class row_set {
   // The first row whose hash is `hash` and for which same(row) is true, or -1.
   template <class Same>
   int64_t find_if(uint64_t hash, Same&& same) const {
-    return index.find(hash, same);
+    return rows_by_hash.find(hash, same);
   }
   // Records `row` under `hash`.
-  void add(uint64_t hash, uint32_t row) { index.add(hash, row); }
-  void reserve(size_t count) { index.reserve(count); }
+  void add(uint64_t hash, uint32_t row) { rows_by_hash.add(hash, row); }
+  void reserve(size_t count) { rows_by_hash.reserve(count); }
   // Takes the index of `other`, whose table holds the same rows as the owner, in the same order,
   // with room for `count` rows in all.
-  void copy_index(const row_set& other, size_t count);
+  void copy_index(const row_lookup& other, size_t count);
 
-  // The low 32 bits of hash_of_row(row) for row `row` of the `count` rows of the owner; taken
-  // from the index when it holds them, and kept.
+  // Keeps the low 32 bits of hash_of_row(row) for each of the `count` rows of the owner, taken
+  // from the index when it holds them, unless they are kept for `count` rows already.
   template <class HashOf>
-  uint32_t fingerprint(int count, int row, HashOf&& hash_of_row) {
-    if (fingerprints.size() == static_cast<size_t>(count)) return fingerprints[row];
+  void keep_fingerprints(int count, HashOf&& hash_of_row) {
+    if (has_fingerprints(count)) return;
     if (indexed) {
-      index.fingerprints(fingerprints);
-    } else {
-      fingerprints.clear();
-      fingerprints.reserve(static_cast<size_t>(count));
-      for (int r = 0; r < count; ++r) fingerprints.push_back(static_cast<uint32_t>(hash_of_row(r)));
+      rows_by_hash.fingerprints(fingerprints);
+      return;
     }
-    return fingerprints[row];
+    fingerprints.clear();
+    fingerprints.reserve(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) fingerprints.push_back(static_cast<uint32_t>(hash_of_row(r)));
   }
+  bool has_fingerprints(int count) const {
+    return fingerprints.size() == static_cast<size_t>(count);
+  }
+  // The fingerprint of `row`.
+  // REQUIRES: keep_fingerprints has run since the owner's last row was added.
+  uint32_t fingerprint(int row) const { return fingerprints[row]; }
 
  private:
-  row_index index;
+  row_index rows_by_hash;
   bool indexed = false;
-  // The fingerprint of each row, once they have been needed.
-  big_vector<uint32_t> fingerprints;
+  big_vector<uint32_t> fingerprints;  // by row, once kept
 };
 
 }  // namespace relalg

@@ -1,19 +1,17 @@
-// Batches of rows added to a table on two threads: data lines, or the rows of another table. Data
-// lines are cut into values and hashed in two halves; then each thread runs the duplicate test
-// for the rows whose hashes fall in its half of the index, where it alone reads and claims slots;
-// then the calling thread stores the new rows in order and gives their claimed slots their row
-// numbers. A row found again in its batch is found at the slot its first occurrence claimed, so the
-// rows kept, their order and the index are those of adding the rows one at a time.
-#include <algorithm>
+// The three phases of a batch of rows shared between two threads: cut, claim and store.
+#include "shared_insert.h"
 
-#include "table.h"
+#include <algorithm>
+#include <cassert>
+
 #include "thread_pair.h"
 
 namespace relalg {
 
 // The duplicate test of a batch of rows, by position in the batch.
-struct row_claims {
-  explicit row_claims(size_t count) : hashes(count), tested(count), fresh(count), claimed(count) {}
+struct shared_insert::batch_claims {
+  explicit batch_claims(size_t count)
+      : hashes(count), tested(count), fresh(count), claimed(count) {}
 
   std::vector<uint64_t> hashes;
   std::vector<uint8_t> tested;  // 1 for a row that goes through the test
@@ -24,8 +22,6 @@ struct row_claims {
 
 namespace {
 
-// Batches of fewer rows are added on one thread.
-constexpr size_t k_shared_rows = 2048;
 // The rows of a table are added this many at a time.
 constexpr int k_table_batch = 16384;
 
@@ -42,8 +38,8 @@ struct part_claims {
 // The test of the tested rows whose hashes fall in half `part` of `index`: same_stored(row, i)
 // tells whether stored row `row` equals row i of the batch, same_earlier(j, i) whether row j of
 // the batch does.
-template <class SameStored, class SameEarlier>
-part_claims claim_part(row_index& index, const row_claims& batch, int part, SameStored& same_stored,
+template <class Batch, class SameStored, class SameEarlier>
+part_claims claim_part(row_index& index, const Batch& batch, int part, SameStored& same_stored,
                        SameEarlier& same_earlier) {
   part_claims found;
   std::vector<uint64_t> hashes;
@@ -64,25 +60,6 @@ part_claims claim_part(row_index& index, const row_claims& batch, int part, Same
     found.slots[k] = slot;
   });
   return found;
-}
-
-// Marks the fresh rows of the batch and claims their slots, one half of `index` per thread.
-template <class SameStored, class SameEarlier>
-void claim_new_rows(row_index& index, row_claims& batch, SameStored&& same_stored,
-                    SameEarlier&& same_earlier) {
-  index.make_room(batch.in_part);
-  part_claims halves[2];
-  run_both(
-      true, [&] { halves[1] = claim_part(index, batch, 1, same_stored, same_earlier); },
-      [&] { halves[0] = claim_part(index, batch, 0, same_stored, same_earlier); });
-  for (int part = 0; part < 2; ++part) {
-    const part_claims& half = halves[part];
-    for (size_t k = 0; k < half.positions.size(); ++k) {
-      batch.fresh[half.positions[k]] = half.slots[k] != part_claims::k_found;
-      batch.claimed[half.positions[k]] = half.slots[k];
-    }
-    index.count_claims(part, half.claimed);
-  }
 }
 
 // True when rows `a` and `b` of `t` have the same text forms at `columns`.
@@ -156,8 +133,32 @@ void write_rows(const column_places& places, size_t from, size_t to, std::vector
 
 }  // namespace
 
+shared_insert::shared_insert(table& target) : target(target) {
+  assert(target.lookup.covers(target.rows));
+}
+
+// Marks the fresh rows of the batch and claims their slots, one half of `index` per thread.
+template <class SameStored, class SameEarlier>
+void shared_insert::claim_new_rows(batch_claims& batch, SameStored&& same_stored,
+                                   SameEarlier&& same_earlier) {
+  row_index& index = target.lookup.claims();
+  index.make_room(batch.in_part);
+  part_claims halves[2];
+  run_both(
+      true, [&] { halves[1] = claim_part(index, batch, 1, same_stored, same_earlier); },
+      [&] { halves[0] = claim_part(index, batch, 0, same_stored, same_earlier); });
+  for (int part = 0; part < 2; ++part) {
+    const part_claims& half = halves[part];
+    for (size_t k = 0; k < half.positions.size(); ++k) {
+      batch.fresh[half.positions[k]] = half.slots[k] != part_claims::k_found;
+      batch.claimed[half.positions[k]] = half.slots[k];
+    }
+    index.count_claims(part, half.claimed);
+  }
+}
+
 // The lines of a batch cut into values: line i's values are values[i * width ...].
-struct table::cut_batch {
+struct shared_insert::cut_batch {
   explicit cut_batch(size_t lines, size_t width)
       : values(lines * width), numbers(lines * width), claims(lines) {}
 
@@ -167,29 +168,27 @@ struct table::cut_batch {
 
   std::vector<std::string_view> values;
   std::vector<int32_t> numbers;       // the values of int columns, converted; as values
-  row_claims claims;                  // a line is tested when it has at least width values
+  batch_claims claims;                // a line is tested when it has at least width values
   std::vector<line_fault> faults[2];  // by half of the lines
   size_t in_part[2][2] = {};          // by half of the lines, the kept lines by half of the index
   bool as_given[2] = {true, true};    // by half of the lines
 };
 
-std::optional<std::vector<line_fault>> table::add_lines_shared(
+std::optional<std::vector<line_fault>> shared_insert::add_data_lines(
     std::span<const std::string_view> lines) {
-  if (!worth_two_threads(lines.size(), k_shared_rows)) return std::nullopt;
-  const auto width = static_cast<size_t>(getnumofcols());
+  const auto width = static_cast<size_t>(target.getnumofcols());
   cut_batch batch(lines.size(), width);
   const size_t middle = lines.size() / 2;
   run_both(
       true, [&] { cut_lines(lines, middle, lines.size(), batch, 1); },
       [&] { cut_lines(lines, 0, middle, batch, 0); });
   if (!batch.as_given[0] || !batch.as_given[1]) return std::nullopt;
-  index_rows();
   for (int part = 0; part < 2; ++part) {
     batch.claims.in_part[part] = batch.in_part[0][part] + batch.in_part[1][part];
   }
   claim_new_rows(
-      row_lookup.claims(), batch.claims,
-      [&](uint32_t row, uint32_t line) { return holds_values(row, batch.row(line, width)); },
+      batch.claims,
+      [&](uint32_t row, uint32_t line) { return target.holds_values(row, batch.row(line, width)); },
       [&](uint32_t earlier, uint32_t line) {
         const auto values = batch.row(earlier, width);
         return std::equal(values.begin(), values.end(), batch.row(line, width).begin());
@@ -202,15 +201,12 @@ std::optional<std::vector<line_fault>> table::add_lines_shared(
   return faults;
 }
 
-bool table::add_rows_shared(const table& source, std::span<const int> columns) {
+void shared_insert::add_rows_of(const table& source, std::span<const int> columns) {
   const int count = source.getnumofrows();
-  if (!worth_two_threads(static_cast<size_t>(count), k_shared_rows)) return false;
   const bool whole_rows = is_whole_row(source, columns);
-  index_rows();
-  // Fingerprints are kept on first use: taken here, before two threads read them.
-  if (whole_rows && count > 0) source.fingerprint(0);
+  assert(!whole_rows || source.store().lookup.has_fingerprints(source.store().rows));
   // Hashes rows `from` to `to` of the batch that starts at row `first`.
-  const auto hash_rows = [&](int first, int from, int to, row_claims& claims, size_t in_part[2]) {
+  const auto hash_rows = [&](int first, int from, int to, batch_claims& claims, size_t in_part[2]) {
     for (int row = from; row < to; ++row) {
       const uint64_t hash =
           whole_rows ? uint64_t{source.fingerprint(row)} : source.row_hash(row, columns);
@@ -221,7 +217,7 @@ bool table::add_rows_shared(const table& source, std::span<const int> columns) {
   };
   for (int first = 0; first < count; first += k_table_batch) {
     const int end = std::min(first + k_table_batch, count);
-    row_claims claims(static_cast<size_t>(end - first));
+    batch_claims claims(static_cast<size_t>(end - first));
     const int middle = first + (end - first) / 2;
     size_t in_half[2][2] = {};
     run_both(
@@ -229,9 +225,10 @@ bool table::add_rows_shared(const table& source, std::span<const int> columns) {
         [&] { hash_rows(first, first, middle, claims, in_half[0]); });
     for (int part = 0; part < 2; ++part) claims.in_part[part] = in_half[0][part] + in_half[1][part];
     claim_new_rows(
-        row_lookup.claims(), claims,
+        claims,
         [&](uint32_t row, uint32_t i) {
-          return same_forms(static_cast<int>(row), source, first + static_cast<int>(i), columns);
+          return target.same_forms(static_cast<int>(row), source, first + static_cast<int>(i),
+                                   columns);
         },
         [&](uint32_t earlier, uint32_t i) {
           return same_at(source, first + static_cast<int>(earlier), first + static_cast<int>(i),
@@ -250,7 +247,6 @@ bool table::add_rows_shared(const table& source, std::span<const int> columns) {
                                columns[column]);
         });
   }
-  return true;
 }
 
 // Stores the fresh rows of a batch in order, their values given by position in the batch and
@@ -259,13 +255,13 @@ bool table::add_rows_shared(const table& source, std::span<const int> columns) {
 // within the table's limits; otherwise they are stored one at a time, which throws table_full at
 // the row that does not fit.
 template <class TextOf, class IntOf>
-void table::store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_of) {
+void shared_insert::store_fresh(const batch_claims& claims, TextOf&& text_of, IntOf&& int_of) {
   std::vector<uint32_t> fresh;
   for (size_t i = 0; i < claims.fresh.size(); ++i) {
     if (claims.fresh[i]) fresh.push_back(static_cast<uint32_t>(i));
   }
-  row_index& index = row_lookup.claims();
-  const auto first_row = static_cast<uint32_t>(rows);
+  row_index& index = target.lookup.claims();
+  const auto first_row = static_cast<uint32_t>(target.rows);
   const auto fresh_text = [&](size_t k, size_t column) { return text_of(fresh[k], column); };
   const auto fresh_int = [&](size_t k, size_t column) { return int_of(fresh[k], column); };
   const auto stored = [&](size_t k) {
@@ -274,19 +270,19 @@ void table::store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_
   try {
     if (append_rows_shared(fresh.size(), fresh_text, fresh_int, stored)) return;
     for (size_t k = 0; k < fresh.size(); ++k) {
-      for (size_t column = 0; column < cols.size(); ++column) {
-        if (cols[column].intvector) {
-          cols[column].intvector->push_back(fresh_int(k, column));
+      for (size_t column = 0; column < target.cols.size(); ++column) {
+        if (target.cols[column].intvector) {
+          target.cols[column].intvector->push_back(fresh_int(k, column));
         } else {
-          push_text(column, fresh_text(k, column));
+          target.push_text(column, fresh_text(k, column));
         }
       }
-      end_row();
+      target.count_row();
       stored(k);
     }
   } catch (...) {
     // Slots may name rows that were not stored: build the index anew.
-    row_lookup.forget();
+    target.lookup.forget();
     throw;
   }
 }
@@ -296,9 +292,11 @@ void table::store_fresh(const row_claims& claims, TextOf&& text_of, IntOf&& int_
 // stored(k) for each of its rows. False, and nothing appended, when the rows or the text of a
 // column would pass the table's limits.
 template <class TextOf, class IntOf, class Stored>
-bool table::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Stored& stored) {
+bool shared_insert::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of,
+                                       Stored& stored) {
+  std::vector<colp>& cols = target.cols;
   if (count == 0) return true;
-  if (count > static_cast<size_t>(k_max_rows - rows)) return false;
+  if (count > static_cast<size_t>(table::k_max_rows - target.rows)) return false;
   const size_t middle = count / 2;
   std::vector<size_t> bytes[2];  // by half of the rows
   run_both(
@@ -319,14 +317,14 @@ bool table::append_rows_shared(size_t count, TextOf& text_of, IntOf& int_of, Sto
   run_both(
       true, [&] { write_half(middle, count, bytes[0]); },
       [&] { write_half(0, middle, std::vector<size_t>(cols.size())); });
-  rows += static_cast<int>(count);
+  target.rows += static_cast<int>(count);
   return true;
 }
 
 // Cuts lines `from` to `to` of the batch into values and hashes them, as addlines does.
-void table::cut_lines(std::span<const std::string_view> lines, size_t from, size_t to,
-                      cut_batch& batch, int half) const {
-  const auto width = static_cast<size_t>(getnumofcols());
+void shared_insert::cut_lines(std::span<const std::string_view> lines, size_t from, size_t to,
+                              cut_batch& batch, int half) const {
+  const auto width = static_cast<size_t>(target.getnumofcols());
   std::vector<std::string_view> pieces;
   // Counted here and stored at the end: the other half's are on the same cache line.
   std::vector<line_fault> faults;
@@ -352,16 +350,16 @@ void table::cut_lines(std::span<const std::string_view> lines, size_t from, size
 
 // Converts the values of int columns into `numbers`; true when every value would be stored as
 // given: ints in their canonical form, texts within their widths.
-bool table::convert_as_given(std::span<const std::string_view> values,
-                             std::span<int32_t> numbers) const {
+bool shared_insert::convert_as_given(std::span<const std::string_view> values,
+                                     std::span<int32_t> numbers) const {
   bool as_given = true;
-  for (size_t column = 0; column < cols.size(); ++column) {
-    if (cols[column].intvector) {
+  for (size_t column = 0; column < target.cols.size(); ++column) {
+    if (target.cols[column].intvector) {
       bool canonical = false;
       numbers[column] = text_to_int(values[column], canonical);
       as_given = as_given && canonical;
     } else {
-      as_given = as_given && !is_cut(static_cast<int>(column), values[column]);
+      as_given = as_given && !target.is_cut(static_cast<int>(column), values[column]);
     }
   }
   return as_given;

@@ -1,21 +1,12 @@
-// A POSIX thread with a chosen stack size, used as a plain call: start it, then join it. In
-// WebAssembly, which has no threads without SharedArrayBuffer, a plain call on the module's stack.
-#include "large_stack.h"
+// A POSIX thread with a chosen stack size, used as a plain call: start it, then join it.
+#include "sized_stack.h"
 
-#ifndef __EMSCRIPTEN__
 #include <pthread.h>
-#endif
 
 #include <exception>
 #include <new>
 
 namespace relalg {
-
-#ifdef __EMSCRIPTEN__
-
-void run_on_large_stack(size_t, const std::function<void()>& work) { work(); }
-
-#else
 
 namespace {
 
@@ -36,7 +27,7 @@ void* run_job(void* argument) {
 
 }  // namespace
 
-void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work) {
+void run_with_stack(size_t stack_bytes, const std::function<void()>& work) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) throw std::bad_alloc();
   job task{&work, nullptr};
@@ -48,7 +39,5 @@ void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work) {
   pthread_join(thread, nullptr);
   if (task.failure) std::rethrow_exception(task.failure);
 }
-
-#endif
 
 }  // namespace relalg

@@ -3,6 +3,7 @@
 #include "lecture_notation.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "header_syntax.h"

@@ -9,7 +9,6 @@ namespace relalg {
 
 // Runs `work` on a thread whose stack holds `stack_bytes` and waits for it to finish; an exception
 // that `work` throws is thrown again here. Throws std::bad_alloc when no such thread can be made.
-// In WebAssembly, without threads, `work` runs directly.
-void run_on_large_stack(size_t stack_bytes, const std::function<void()>& work);
+void run_with_stack(size_t stack_bytes, const std::function<void()>& work);
 
 }  // namespace relalg
