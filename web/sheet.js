@@ -67,8 +67,9 @@ function received(reply) {
     return;
   }
   if (reply.evaluation) show_evaluation(field, reply.evaluation);
-  if (reply.verdict) show_verdict(field, reply.verdict, reply.milliseconds);
-  if (reply.verdict) document.body.dataset.checked = String(reply.id);
+  if (!reply.verdict) return;
+  show_verdict(field, reply.verdict, reply.milliseconds);
+  document.body.dataset.checked = String(reply.id);
 }
 
 function answer_changed(field) {
