@@ -47,14 +47,9 @@ bool is_keyword(std::string_view word) {
 
 // Sets the points of the verdict `name` in `points`; false when there is no such verdict.
 bool set_points(std::string_view name, double value, verdict_points& points) {
-  for (auto [verdict_word, field] : {std::pair{"right", &verdict_points::right},
-                                     {"names", &verdict_points::names},
-                                     {"columns", &verdict_points::columns},
-                                     {"wrong", &verdict_points::wrong},
-                                     {"error", &verdict_points::error},
-                                     {"undecided", &verdict_points::undecided}}) {
-    if (name == verdict_word) {
-      points.*field = value;
+  for (const verdict kind : k_verdicts) {
+    if (name == verdict_name(kind)) {
+      points.*verdict_points::field_of(kind) = value;
       return true;
     }
   }
@@ -197,22 +192,12 @@ std::vector<diagnostic> sheet_reader::finish(int lines) {
 
 }  // namespace
 
-double verdict_points::of(verdict kind) const {
-  switch (kind) {
-    case verdict::right:
-      return right;
-    case verdict::names:
-      return names;
-    case verdict::columns:
-      return columns;
-    case verdict::wrong:
-      return wrong;
-    case verdict::error:
-      return error;
-    case verdict::undecided:
-      return undecided;
-  }
-  return 0;
+double verdict_points::*verdict_points::field_of(verdict kind) {
+  static constexpr double verdict_points::*k_fields[] = {
+      &verdict_points::right, &verdict_points::names, &verdict_points::columns,
+      &verdict_points::wrong, &verdict_points::error, &verdict_points::undecided};
+  static_assert(std::size(k_fields) == k_verdict_count);
+  return k_fields[static_cast<size_t>(kind)];
 }
 
 double verdict_points::most() const {

@@ -36,7 +36,9 @@ struct verdict_points {
   double error = 0;
   double undecided = 0;
 
-  double of(verdict kind) const;
+  // The member that holds the points of `kind`.
+  static double verdict_points::*field_of(verdict kind);
+  double of(verdict kind) const { return this->*field_of(kind); }
   // The most points an answer can earn.
   double most() const;
 };

@@ -66,21 +66,12 @@ void write_difference(std::ostream& out, const graded_answer& answer) {
 }  // namespace
 
 const char* verdict_words(verdict kind) {
-  switch (kind) {
-    case verdict::right:
-      return "right";
-    case verdict::names:
-      return "right rows, other attribute names";
-    case verdict::columns:
-      return "right rows, attributes in another order";
-    case verdict::wrong:
-      return "wrong";
-    case verdict::error:
-      return "error: the query cannot be evaluated";
-    case verdict::undecided:
-      return "undecided: the check ran out of time";
-  }
-  return "";
+  static constexpr const char* k_words[] = {
+      "right", "right rows, other attribute names",    "right rows, attributes in another order",
+      "wrong", "error: the query cannot be evaluated", "undecided: the check ran out of time",
+  };
+  static_assert(std::size(k_words) == k_verdict_count);
+  return k_words[static_cast<size_t>(kind)];
 }
 
 std::string feedback_text(const sheet_exercise& exercise, const graded_answer& answer,

@@ -283,21 +283,10 @@ void fail_on_warning(graded_answer& graded, const grading_options& options) {
 }  // namespace
 
 const char* verdict_name(verdict kind) {
-  switch (kind) {
-    case verdict::right:
-      return "right";
-    case verdict::names:
-      return "names";
-    case verdict::columns:
-      return "columns";
-    case verdict::wrong:
-      return "wrong";
-    case verdict::error:
-      return "error";
-    case verdict::undecided:
-      return "undecided";
-  }
-  return "";
+  static constexpr const char* k_names[] = {"right", "names", "columns",
+                                            "wrong", "error", "undecided"};
+  static_assert(std::size(k_names) == k_verdict_count);
+  return k_names[static_cast<size_t>(kind)];
 }
 
 graded_answer grade(const std::vector<given_database>& databases, const std::string& reference,

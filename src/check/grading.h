@@ -3,6 +3,7 @@
 // answer's query fails, is shrunk to a counterexample.
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@
 namespace relalg {
 
 enum class verdict { right, names, columns, wrong, error, undecided };
+// Every verdict, in the order of the enumeration: tables indexed by a verdict follow it.
+inline constexpr verdict k_verdicts[] = {verdict::right, verdict::names, verdict::columns,
+                                         verdict::wrong, verdict::error, verdict::undecided};
+inline constexpr size_t k_verdict_count = std::size(k_verdicts);
 
 // "right", "names", "columns", "wrong", "error", "undecided".
 const char* verdict_name(verdict kind);
