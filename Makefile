@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 PROGRAMS = relalg relalg-trace relalg-check
 SOURCES = $(wildcard src/*/*.h src/*/*.cpp web/*.cpp tests/*.h tests/*.cpp tests/*/*.cpp bench/*.cpp fuzz/*.h fuzz/*.cpp)
 
-.PHONY: all configure build run test test-sanitize test-thread install uninstall format format-check bench \
+.PHONY: all configure build run test test-quick test-sanitize test-thread install uninstall format format-check bench \
 	bench-large fuzz web clean
 
 all: build
@@ -48,6 +48,15 @@ else
 endif
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The quick loop while working: the tests of $(BUILD) built and run without the package, format
+# and WebAssembly steps of `make test`, and without the tests of the WebAssembly build. T=REGEX runs
+# only the tests whose names it matches, e.g. `make test-quick T=Case.Output/union`.
+test-quick:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE web -E InWebAssembly \
+		$(if $(T),-R '$(T)')
 
 # PREFIX (default /usr/local) and DESTDIR as usual; the files installed are listed in
 # $(BUILD)/install_manifest.txt, which `make uninstall` reads.

@@ -30,13 +30,6 @@ double seconds_since(clock_type::time_point start) {
 // Takes the times at which the run passes its phases.
 struct phase_clock : run_observer {
   clock_type::time_point input, evaluation;
-  void input_table(int, const table&, int) override {}
-  void call_started(std::string_view, std::string_view, int) override {}
-  void operator_starting(std::initializer_list<const table*>, std::string_view) override {}
-  void table_registered(int, const table&) override {}
-  void reference_resolved(std::string_view, int, int) override {}
-  void call_ended(int) override {}
-  void call_failed() override {}
   void input_done() override { input = clock_type::now(); }
   void evaluation_done() override { evaluation = clock_type::now(); }
 };

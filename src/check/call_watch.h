@@ -12,12 +12,9 @@ namespace relalg {
 
 class call_watch : public run_observer {
  public:
-  void input_table(int, const table&, int) override {}
   void call_started(std::string_view name, std::string_view, int) override {
     calls.emplace_back(name);
   }
-  void table_registered(int, const table&) override {}
-  void reference_resolved(std::string_view, int, int) override {}
   void call_ended(int) override { end_call(); }
   void call_failed() override { end_call(); }
 

@@ -30,12 +30,6 @@ class stack_probe : public run_observer {
   void call_started(std::string_view called, std::string_view, int) override {
     if (called == name) addresses.push_back(stack_address());
   }
-  void input_table(int, const table&, int) override {}
-  void operator_starting(std::initializer_list<const table*>, std::string_view) override {}
-  void table_registered(int, const table&) override {}
-  void reference_resolved(std::string_view, int, int) override {}
-  void call_ended(int) override {}
-  void call_failed() override {}
 
  private:
   std::string_view name;
