@@ -15,11 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-
-def block_after(text, marker):
-    """The content of the first fenced code block after `marker`."""
-    start = text.index('```\n', text.index(marker)) + 4
-    return text[start:text.index('```\n', start)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'web'))
+from readme_blocks import block_after, query_rows  # noqa: E402
 
 
 def run(relalg, data):
@@ -41,18 +38,6 @@ def result_rows(relalg, query, tables):
     lines = output.split('\n')
     echoed = data.count('\n') + 1
     return ' '.join(lines[echoed + 1:-2]), ''
-
-
-def query_rows(readme):
-    """(query, rows) for each row of the tables between "The query language" and "Table indices"
-    whose first cell is a query in backticks."""
-    section = readme[readme.index('## The query language'):readme.index('## Table indices')]
-    for line in section.split('\n'):
-        cells = [c.strip() for c in line.strip().strip('|').split('|')]
-        if len(cells) < 3 or not cells[0].startswith('`'):
-            continue
-        for query in re.findall(r'`([^`]+)`', cells[0]):
-            yield query, cells[-1]
 
 
 def check_example(check, readme):

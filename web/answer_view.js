@@ -16,10 +16,7 @@ function heading(level, text) {
 export function database_table(entry) {
   const box = element('div');
   box.className = 'sheet-table';
-  const attributes = entry.table.names.map((name, at) => {
-    const type = entry.table.types[at];
-    return `${name} ${type === 'int' ? type : `char(${type})`}`;
-  });
+  const attributes = entry.table.names.map((name, at) => `${name} ${entry.table.types[at]}`);
   box.append(heading(5, `${entry.name}(${attributes.join(', ')})`));
   if (entry.table.row_count === 0) {
     box.append(element('p', 'no rows'));

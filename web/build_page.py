@@ -13,8 +13,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests'))
-from readme_examples import block_after, query_rows  # noqa: E402
+from readme_blocks import block_after, query_rows
 
 
 def examples(readme, university):

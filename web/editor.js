@@ -14,7 +14,7 @@ import {
   keymap, lineNumbers,
 } from '@codemirror/view';
 
-import { byte_column_place } from './byte_columns.js';
+import { character_offset } from './character_columns.js';
 import {
   header_tokens, k_conditions, k_operators, query_tokens, row_tokens,
 } from './query_language.js';
@@ -109,7 +109,7 @@ function complete_names(context) {
   return { from: word.from, options: completion_options(context.state), validFor: /^[^\s(),]*$/ };
 }
 
-// The range of `doc` that relalg's place (line, byte column) stands for: the whole token there,
+// The range of `doc` that relalg's place (line, character column) stands for: the whole token there,
 // the whole line for column 0, an empty range at the end of a line for a place past it; null when
 // the line is not in `doc`.
 export function place_range(doc, line, column) {
@@ -117,7 +117,7 @@ export function place_range(doc, line, column) {
   const { from, text } = doc.line(line);
   const body = text.endsWith('\r') ? text.slice(0, -1) : text;
   if (column <= 0) return { from, to: from + body.length };
-  const at = byte_column_place(body, column).offset;
+  const at = character_offset(body, column);
   if (at >= body.length) return { from: from + body.length, to: from + body.length };
   if (/[\s(),]/.test(body[at])) return { from: from + at, to: from + at + 1 };
   let start = at;

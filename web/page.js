@@ -63,8 +63,7 @@ function show(done, text) {
   }
   last = done;
   const report = done.report;
-  const line_text = (number) => text.split('\n', number)[number - 1] || '';
-  const words = run_words(report, line_text);
+  const words = run_words(report);
   say(words.status, words.failed);
   announce.textContent = words.spoken;
   show_result(result_box, report.result);

@@ -50,7 +50,7 @@ void run_input(std::string_view input) {
   output_file = out.str();
   report = "{\"status\":" + std::to_string(run.status()) +
            ",\"messages\":" + json_string(messages.str()) +
-           ",\"faults\":" + faults_json(run.diagnostics(), k_input_name, run.query()) +
+           ",\"faults\":" + faults_json(run.diagnostics(), k_input_name, run.query(), input) +
            ",\"result\":" + result_json(run.result()) + ",\"trace\":" + json_string(page.str()) +
            "}";
 }

@@ -2,7 +2,6 @@
 // their places, the status in plain words and the words a screen reader announces.
 'use strict';
 
-import { byte_column_place } from './byte_columns.js';
 import { append_shown, element } from './shown_text.js';
 
 function first_line(text) {
@@ -39,8 +38,8 @@ function draw_rows(body, rows, from) {
   return to;
 }
 
-// A table of the rows of `result` ({names, types, rows}) with its head drawn, and a first empty
-// head cell when `marked`.
+// A table of the rows of `result` ({names, types as declared, rows}) with its head drawn, and a
+// first empty head cell when `marked`.
 function rows_table(result, marked) {
   const table = element('table');
   table.className = 'rows';
@@ -48,8 +47,7 @@ function rows_table(result, marked) {
   if (marked) head.append(element('th'));
   result.names.forEach((name, column) => {
     const cell = element('th', name + ' ');
-    const type = result.types[column];
-    cell.append(element('small', type === 'int' ? type : `char(${type})`));
+    cell.append(element('small', result.types[column]));
     head.append(cell);
   });
   return table;
@@ -142,22 +140,21 @@ function show_caret(quote) {
   quote.scrollLeft = Math.max(0, (caret.length + 2) * width - quote.clientWidth);
 }
 
-// "line 1, column 9", "line 5", or "" for a fault without a place; `line_text(n)` is line n.
-function place_words(fault, line_text) {
+// "line 1, column 9", "line 5", or "" for a fault without a place.
+function place_words(fault) {
   if (fault.line <= 0) return '';
   if (fault.column <= 0) return `line ${fault.line}`;
-  const { character } = byte_column_place(line_text(fault.line), fault.column);
-  return `line ${fault.line}, column ${character}`;
+  return `line ${fault.line}, column ${fault.column}`;
 }
 
 // What the run gave, in plain words: {status: the line under the toolbar, spoken: what a screen
-// reader announces, failed}. `line_text(n)` is the editor's line n.
-export function run_words(report, line_text) {
+// reader announces, failed}.
+export function run_words(report) {
   const errors = report.faults.filter((fault) => !fault.warning);
   const warnings = report.faults.length - errors.length;
   if (report.status !== 0 || !report.result) {
     const first = errors[0] || report.faults[0];
-    const place = first ? place_words(first, line_text) : '';
+    const place = first ? place_words(first) : '';
     const status = (place ? `Error at ${place}` : 'Error') + ': see Messages';
     const said = first ? first_line(first.text) : report.messages;
     return { status, spoken: `${place ? `Error at ${place}` : 'Error'}. ${said}`, failed: true };

@@ -133,7 +133,7 @@ std::string verdict_json(const course& ready, size_t e, const std::string& query
          ",\"reason\":" + json_string(answer.reason) +
          ",\"searched\":" + std::to_string(answer.searched) +
          ",\"messages\":" + json_string(messages.str()) +
-         ",\"faults\":" + faults_json(answer.diagnostics, answer.file, answer.query) +
+         ",\"faults\":" + faults_json(answer.diagnostics, answer.file, answer.query, query) +
          ",\"counterexample\":" + counterexample_json(answer) + "}";
 }
 
@@ -144,7 +144,7 @@ std::string evaluation_json(course& ready, size_t e, const std::string& query) {
   const query_result result = ready.given[e].front().tables->evaluate(query);
   return "{\"result\":" + result_json(result) +
          ",\"messages\":" + json_string(messages_of(result.diagnostics, file, query)) +
-         ",\"faults\":" + faults_json(result.diagnostics, file, query) + "}";
+         ",\"faults\":" + faults_json(result.diagnostics, file, query, query) + "}";
 }
 
 // Runs `make`, turning memory running out into {"failure"}.

@@ -21,6 +21,12 @@ void print_type(std::string_view type, std::string& out) {
   out += ')';
 }
 
+std::string type_text(std::string_view type) {
+  std::string text;
+  print_type(type, text);
+  return text;
+}
+
 void print_attribute(std::string_view name, std::string_view type, std::string& out) {
   out += name;
   out += ' ';

@@ -12,6 +12,8 @@ namespace relalg {
 
 // Appends a type as a header line declares it: "int", or "char(10)" for the width text "10".
 void print_type(std::string_view type, std::string& out);
+// The type as print_type writes it.
+std::string type_text(std::string_view type);
 // Appends an attribute as a header line declares it: "a int", "b char(10)".
 void print_attribute(std::string_view name, std::string_view type, std::string& out);
 // The attribute as print_attribute writes it.

@@ -9,12 +9,6 @@ namespace relalg {
 
 namespace {
 
-std::string type_of(const std::string& type) {
-  std::string text;
-  print_type(type, text);
-  return text;
-}
-
 // The attributes of `t` as a text that tells lists apart exactly: each name and type after its
 // length.
 std::string attributes_key(const table& t) {
@@ -163,7 +157,7 @@ void write_json_attributes(std::ostream& out, const std::vector<std::string>& na
   out << '[';
   for (size_t i = 0; i < names.size(); ++i) {
     out << (i > 0 ? ", " : "") << "{\"name\": " << json_text(names[i])
-        << ", \"type\": " << json_text(type_of(types[i])) << "}";
+        << ", \"type\": " << json_text(type_text(types[i])) << "}";
   }
   out << ']';
 }

@@ -244,6 +244,10 @@ WORDS = [
     ('the worked example', WORKED, '3 rows', 'Result: 3 rows.'),
     ('an error', FAULTY, 'Error at line 1, column 10: see Messages',
      'Error at line 1, column 10. relalg: input.txt:1:10: no table named "Rr\\u202E"'),
+    # Columns count characters, as relalg's own message does: "ñ" takes two bytes.
+    ('an error after a wide character', 'union(select(R, EQ(b, \u00f1u)), Rr)\n\nR(a int, b char(5))\n1, x\n',
+     'Error at line 1, column 29: see Messages',
+     'Error at line 1, column 29. relalg: input.txt:1:29: no table named "Rr"'),
     ('a warning', 'R\n\nR(a int)\n1\n2, 9\n', '2 rows; 1 warning: see Messages',
      'Result: 2 rows. 1 warning: relalg: input.txt:5: warning: the row has 2 values'),
 ]
