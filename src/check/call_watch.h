@@ -20,7 +20,12 @@ class call_watch : public run_observer {
 
  protected:
   // True when the innermost call under way is `name`.
-  bool in_call(std::string_view name) const { return !calls.empty() && calls.back() == name; }
+  bool in_call(std::string_view name) const { return innermost_call() == name; }
+  // The name of the innermost call under way; "" when none is.
+  std::string_view innermost_call() const {
+    if (calls.empty()) return {};
+    return calls.back();
+  }
 
  private:
   void end_call() {

@@ -4,16 +4,15 @@
 #include <algorithm>
 
 #include "header_syntax.h"
+#include "language_names.h"
 
 namespace relalg {
 
 namespace {
 
-constexpr std::string_view k_comparisons[] = {"EQ", "NEQ", "LT", "LTE", "GT", "GTE"};
-
 // True when a comparison's name ends just before the "(" at `open`, as a whole word.
 bool comparison_before(std::string_view query, size_t open) {
-  for (std::string_view name : k_comparisons) {
+  for (std::string_view name : k_comparison_keywords) {
     if (open < name.size() || query.substr(open - name.size(), name.size()) != name) continue;
     const size_t start = open - name.size();
     const bool alone =

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "call_watch.h"
+#include "language_names.h"
 #include "number.h"
 #include "table.h"
+#include "text.h"
 
 namespace relalg {
 
@@ -20,7 +22,7 @@ class conversion_watch : public call_watch {
   int32_t narrowest = INT32_MAX;
 
   void operator_starting(std::initializer_list<const table*> operands, std::string_view) override {
-    if (operands.size() != 2 || in_call("product")) return;
+    if (operands.size() != 2 || !is_one_of(innermost_call(), k_position_paired_functions)) return;
     const auto& first = (*operands.begin())->getattrtypes();
     const auto& second = (*(operands.begin() + 1))->getattrtypes();
     for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) {

@@ -1,4 +1,4 @@
-// How far evaluating a query may change values: union and minus (also inside NOT, AND and OR)
+// How far evaluating a query may change values: union and minus (k_position_paired_functions)
 // store or compare a value in the type of the other table's attribute, which cuts it to a char
 // width or reads its number.
 #pragma once

@@ -1,5 +1,7 @@
 // The names of the query language: its table functions and its condition keywords, and what the
-// comparisons among them mean.
+// comparisons among them mean. The evaluator checks its dispatch tables against these lists when
+// it is compiled (evaluator.cpp), and the messages and the grader read them, so that an operator
+// cannot be added to one without the others.
 #pragma once
 
 #include <array>
@@ -11,6 +13,13 @@ inline constexpr std::array<std::string_view, 6> k_table_functions = {
     "union", "minus", "product", "project", "rename", "select"};
 inline constexpr std::array<std::string_view, 9> k_condition_keywords = {
     "EQ", "NEQ", "LT", "LTE", "GT", "GTE", "AND", "OR", "NOT"};
+// The condition keywords that compare an attribute with a value or another attribute: the first
+// six of k_condition_keywords.
+inline constexpr std::array<std::string_view, 6> k_comparison_keywords = {"EQ",  "NEQ", "LT",
+                                                                          "LTE", "GT",  "GTE"};
+// The table functions that pair their operands' attributes by position, so that a value of one
+// type is converted to the other's (an int written as text and cut to a char width).
+inline constexpr std::array<std::string_view, 2> k_position_paired_functions = {"union", "minus"};
 
 // The sign of a comparison keyword: "<" for LT.
 constexpr std::string_view comparison_sign(std::string_view keyword) {
