@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "header_syntax.h"
@@ -28,7 +29,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   file_bytes input;
-  if (read_file(argv[1], input) != 0) return 2;
+  try {
+    read_file(argv[1], input);
+  } catch (const std::system_error&) {
+    return 2;
+  }
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
   output_buffer out(file);
   const std::string_view text = input.text();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "input_file.h"
@@ -84,7 +85,11 @@ int main(int argc, char* argv[]) {
   setenv("RELALG_THREADS", "1", 1);
   const auto start = clock_type::now();
   file_bytes input;
-  if (read_file(argv[1], input) != 0) return 2;
+  try {
+    read_file(argv[1], input);
+  } catch (const std::system_error&) {
+    return 2;
+  }
   const double read = seconds_since(start);
   const std::vector<std::string_view> lines = lines_of(input.text());
   null_buffer nothing;

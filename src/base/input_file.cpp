@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace relalg {
 
@@ -17,9 +18,8 @@ big_block<char> allocate_bytes(size_t count) {
   return big_block<char>(static_cast<char*>(big_allocate(count)), big_release_of<char>{count});
 }
 
-}  // namespace
-
-int read_file(const char* path, file_bytes& content) {
+// read_file, returning 0 or the errno of the failure.
+int read_whole(const char* path, file_bytes& content) {
   const int descriptor = open(path, O_RDONLY);
   if (descriptor < 0) return errno;
   struct stat status;
@@ -47,6 +47,14 @@ int read_file(const char* path, file_bytes& content) {
   }
   close(descriptor);
   return error;
+}
+
+}  // namespace
+
+void read_file(const char* path, file_bytes& content) {
+  if (const int error = read_whole(path, content)) {
+    throw std::system_error(error, std::generic_category());
+  }
 }
 
 bool same_file(const char* first, const char* second) {

@@ -16,9 +16,10 @@ struct file_bytes {
   std::string_view text() const { return {block.get(), size}; }
 };
 
-// Reads the whole file at `path` (a regular file, a pipe or a device) into `content`; returns 0,
-// or the errno of the failure. Throws std::bad_alloc when the file does not fit in memory.
-int read_file(const char* path, file_bytes& content);
+// Reads the whole file at `path` (a regular file, a pipe or a device) into `content`. Throws
+// std::system_error with the errno of a failure, and std::bad_alloc when the file does not fit in
+// memory.
+void read_file(const char* path, file_bytes& content);
 
 // True when both paths name one existing file, through links or other spellings.
 bool same_file(const char* first, const char* second);

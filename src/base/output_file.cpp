@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace relalg {
 
@@ -44,7 +45,17 @@ output_file::~output_file() {
   if (in_place >= 0) close(in_place);
 }
 
-int output_file::open(const char* path) {
+namespace {
+
+void throw_if_failed(int error) {
+  if (error != 0) throw std::system_error(error, std::generic_category());
+}
+
+}  // namespace
+
+void output_file::open(const char* path) { throw_if_failed(open_as_fits(path)); }
+
+int output_file::open_as_fits(const char* path) {
   struct stat found;
   switch (way_to_write(path, found)) {
     case way::create_file:
@@ -85,7 +96,9 @@ void output_file::start(int descriptor) {
   out.rdbuf(&*buffer);
 }
 
-int output_file::put_in_place() {
+void output_file::put_in_place() { throw_if_failed(close_and_rename()); }
+
+int output_file::close_and_rename() {
   out.flush();
   int error = buffer->error();
   if (in_place >= 0) {

@@ -20,15 +20,19 @@ class output_file {
   // Closes the file; a temporary file not yet renamed is removed, leaving the path as it was.
   ~output_file();
 
-  // Opens `path` for writing; 0, or the error number.
-  int open(const char* path);
+  // Opens `path` for writing. Throws std::system_error with the errno of a failure.
+  void open(const char* path);
   // Where the output goes, once open.
   std::ostream& stream() { return out; }
-  // Writes what is buffered, closes the file and puts it in place; 0, or the error number of the
-  // first write, close or rename that failed, after which a temporary file is gone.
-  int put_in_place();
+  // Writes what is buffered, closes the file and puts it in place. Throws std::system_error with
+  // the errno of the first write, close or rename that failed, after which a temporary file is
+  // gone.
+  void put_in_place();
 
  private:
+  // open and put_in_place, returning 0 or the errno of the failure.
+  int open_as_fits(const char* path);
+  int close_and_rename();
   // Opens `path` itself, truncated, as a program writing a file usually does.
   int open_in_place(const char* path);
   // Opens a temporary file to be renamed over `path`, a file with `mode` or none (mode 0).

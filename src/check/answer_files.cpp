@@ -2,6 +2,7 @@
 #include "answer_files.h"
 
 #include <cstring>
+#include <system_error>
 
 #include "input_file.h"
 
@@ -9,8 +10,10 @@ namespace relalg {
 
 std::optional<std::string> read_text(const std::string& path, std::string& problem) {
   file_bytes bytes;
-  if (const int error = read_file(path.c_str(), bytes)) {
-    problem = std::string("cannot read it: ") + std::strerror(error);
+  try {
+    read_file(path.c_str(), bytes);
+  } catch (const std::system_error& failure) {
+    problem = std::string("cannot read it: ") + std::strerror(failure.code().value());
     return std::nullopt;
   }
   return std::string(bytes.text());

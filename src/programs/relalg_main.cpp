@@ -27,14 +27,10 @@ void report(std::string_view path, std::string_view problem, int error) {
 
 int evaluate(std::string_view input, const char* input_path, const char* output_path) {
   output_file output;
-  if (const int error = output.open(output_path)) {
-    report(output_path, "cannot write output", error);
-    return 2;
-  }
   try {
+    output.open(output_path);
     const relalg::file_run run(input, output.stream(), input_path);
-    if (const int error = output.put_in_place())
-      throw std::system_error(error, std::generic_category());
+    output.put_in_place();
     run.print_diagnostics(std::cerr);
     // Diagnostics that could not be shown leave nowhere to say so but the status.
     return flush_error(std::cerr) == 0 ? run.status() : 2;
@@ -55,8 +51,10 @@ int run(int argc, const char* const argv[]) {
   limit_memory();
   try {
     file_bytes input;
-    if (const int error = read_file(argv[1], input)) {
-      report(argv[1], "cannot read input", error);
+    try {
+      read_file(argv[1], input);
+    } catch (const std::system_error& failure) {
+      report(argv[1], "cannot read input", failure.code().value());
       return 2;
     }
     if (same_file(argv[1], argv[2])) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
 #include "diagnostic.h"
 #include "display_text.h"
@@ -183,11 +184,13 @@ write_failure write_traces(const options& chosen, const traced_file& traced,
 
 // Reads `name` into `bytes`; false, after saying why, when it cannot.
 bool read_input(const char* name, file_bytes& bytes) {
-  if (const int error = read_file(name, bytes)) {
-    complain(name, std::string("cannot read input: ") + std::strerror(error));
+  try {
+    read_file(name, bytes);
+    return true;
+  } catch (const std::system_error& failure) {
+    complain(name, std::string("cannot read input: ") + std::strerror(failure.code().value()));
     return false;
   }
-  return true;
 }
 
 // The traces of a run of INPUT, and of ANSWER's query when one is given; the exit status.
