@@ -65,6 +65,7 @@ void echo_input(std::string_view input, output_buffer& echo) {
 // Sorts the lines into the query, header lines and data lines; returns the number of blank lines
 // at the end of the input.
 int input_reader::read(std::string_view input) {
+  whole_input = input;
   check_query_place(input);
   block current = block::none;
   int first_blank = 0;  // the first of the blank lines just read; 0 after a non-blank line
@@ -123,6 +124,7 @@ input_reader::block input_reader::start_table(std::string_view header, std::stri
   table_is_full = false;
   const int index = tables.getnumoftables() - 1;
   table& registered = *tables.gettable(index);
+  registered.lend_texts(whole_input);
   found_notes.headers.push_back({number, header, fixed_header(reading.name, reading.attributes)});
   if (run_observer* observer = tables.current_observer()) {
     observer->input_table(index, registered, number);
