@@ -39,6 +39,7 @@ int Database::product(const table* first, const table* second) {
   auto result = std::make_unique<table>();
   result->setattrnames(joined(first->getattrnames(), second->getattrnames()));
   result->setattrtypes(joined(first->getattrtypes(), second->getattrtypes()));
+  result->lend_texts(first->store().lent_texts());
   result->createvectors();
   reserve_for_pairs(*result, *first, *second);
   // Rows of two tables without equal rows pair up into rows that all differ.

@@ -23,6 +23,7 @@ int Database::project(const table* source, const std::vector<std::string_view>& 
   auto result = std::make_unique<table>();
   result->setattrnames(std::vector<std::string>(names.begin(), names.end()));
   result->setattrtypes(std::move(types));
+  result->lend_texts(source->store().lent_texts());
   result->createvectors();
   add_rows_of(*result, *source, positions);
   return addtable(std::move(result));

@@ -39,6 +39,7 @@ std::unique_ptr<table> empty_like(const table& model) {
   auto result = std::make_unique<table>();
   result->setattrnames(model.getattrnames());
   result->setattrtypes(model.getattrtypes());
+  result->lend_texts(model.store().lent_texts());
   return result;
 }
 

@@ -9,7 +9,8 @@
 
 namespace relalg {
 
-// An empty table with the attributes of `model`, without column stores yet.
+// An empty table with the attributes of `model`, without column stores yet, lent the text lent to
+// the table that stores model's values.
 std::unique_ptr<table> empty_like(const table& model);
 
 // The stored_row numbers of every row of `t`, in row order.

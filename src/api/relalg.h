@@ -26,6 +26,7 @@ class file_run {
   // Runs `input`, the text of the file `input_name`, as relalg does, writing the output file's
   // bytes to `out`. Throws std::system_error when writing to `out` fails, std::bad_alloc when
   // memory runs out outside the evaluation. `observer`, when given, watches the run.
+  // REQUIRES: `input` does not change while the run lives: its tables refer to it.
   file_run(std::string_view input, std::ostream& out, std::string input_name,
            run_observer* observer = nullptr);
   ~file_run();
@@ -102,7 +103,7 @@ class loaded_tables {
                                 std::string_view program = "relalg");
 
  private:
-  std::string text;
+  std::string text;  // the input, which the tables refer to
   std::string name;
   diagnostic_log load_log;
   std::unique_ptr<Database> tables;

@@ -212,8 +212,8 @@ int trace_files(const options& chosen, const char*& at_work) {
   }
   const traced_file traced(input.text(), chosen.input);
   traced.run.print_diagnostics(std::cerr);
+  std::string compared_text;  // before the run that refers to it, which goes first
   std::optional<traced_file> compared;
-  std::string compared_text;
   if (chosen.compare != nullptr) {
     at_work = chosen.compare;
     compared_text = compared_input(answer.text(), input.text());

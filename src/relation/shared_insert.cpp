@@ -75,17 +75,29 @@ bool same_at(const table& t, int a, int b, std::span<const int> columns) {
   return true;
 }
 
-// The bytes of the texts of rows `from` to `to` - 1 in each char column (0 for an int column),
-// the texts given by text_of(row, column).
+// The texts of some rows in one column: their bytes, and whether the column refers to every one
+// of them (text_list::refers_to).
+struct column_texts {
+  size_t bytes = 0;
+  bool referred = true;
+};
+
+// The texts of rows `from` to `to` - 1 in each char column (none for an int column), given by
+// text_of(row, column).
 template <class TextOf>
-std::vector<size_t> texts_size(const std::vector<colp>& cols, size_t from, size_t to,
-                               TextOf& text_of) {
-  std::vector<size_t> total(cols.size());
+std::vector<column_texts> texts_of_rows(const std::vector<colp>& cols, size_t from, size_t to,
+                                        TextOf& text_of) {
+  std::vector<column_texts> found(cols.size());
   for (size_t column = 0; column < cols.size(); ++column) {
-    if (cols[column].intvector) continue;
-    for (size_t k = from; k < to; ++k) total[column] += text_of(k, column).size();
+    const text_list* texts = cols[column].charvector.get();
+    if (texts == nullptr) continue;
+    for (size_t k = from; k < to; ++k) {
+      const std::string_view text = text_of(k, column);
+      found[column].bytes += text.size();
+      found[column].referred = found[column].referred && texts->refers_to(text);
+    }
   }
-  return total;
+  return found;
 }
 
 // Where rows appended at once go in each column: the first new value of an int column (null for
@@ -95,10 +107,10 @@ struct column_places {
   std::vector<text_list::room> rooms;
 };
 
-// Grows every column by `count` rows whose texts in char column c take bytes[0][c] + bytes[1][c]
-// bytes, leaving the new values to be written.
+// Grows every column by `count` rows whose texts in char column c take bytes[c] bytes in copies
+// (0 in a column that refers to them), leaving the new values to be written.
 column_places grow_columns(std::vector<colp>& cols, size_t count,
-                           const std::vector<size_t> bytes[2]) {
+                           const std::vector<size_t>& bytes) {
   column_places places{std::vector<int32_t*>(cols.size()),
                        std::vector<text_list::room>(cols.size())};
   for (size_t column = 0; column < cols.size(); ++column) {
@@ -106,8 +118,7 @@ column_places grow_columns(std::vector<colp>& cols, size_t count,
       ints->resize(ints->size() + count);
       places.numbers[column] = ints->data() + ints->size() - count;
     } else {
-      places.rooms[column] =
-          cols[column].charvector->extend(count, bytes[0][column] + bytes[1][column]);
+      places.rooms[column] = cols[column].charvector->extend(count, bytes[column]);
     }
   }
   return places;
@@ -298,14 +309,16 @@ bool shared_insert::append_rows_shared(size_t count, TextOf& text_of, IntOf& int
   if (count == 0) return true;
   if (count > static_cast<size_t>(table::k_max_rows - target.rows)) return false;
   const size_t middle = count / 2;
-  std::vector<size_t> bytes[2];  // by half of the rows
+  std::vector<column_texts> halves[2];
   run_both(
-      true, [&] { bytes[1] = texts_size(cols, middle, count, text_of); },
-      [&] { bytes[0] = texts_size(cols, 0, middle, text_of); });
+      true, [&] { halves[1] = texts_of_rows(cols, middle, count, text_of); },
+      [&] { halves[0] = texts_of_rows(cols, 0, middle, text_of); });
+  std::vector<size_t> bytes(cols.size());  // copied, by column
   for (size_t column = 0; column < cols.size(); ++column) {
-    const text_list* texts = cols[column].charvector.get();
-    if (texts != nullptr &&
-        bytes[0][column] + bytes[1][column] > text_list::k_max_bytes - texts->byte_size()) {
+    text_list* texts = cols[column].charvector.get();
+    if (texts == nullptr || (halves[0][column].referred && halves[1][column].referred)) continue;
+    bytes[column] = halves[0][column].bytes + halves[1][column].bytes;
+    if (!texts->keep_copies() || bytes[column] > text_list::k_max_bytes - texts->byte_size()) {
       return false;
     }
   }
@@ -314,8 +327,12 @@ bool shared_insert::append_rows_shared(size_t count, TextOf& text_of, IntOf& int
     write_rows(places, from, to, std::move(offsets), text_of, int_of);
     for (size_t k = from; k < to; ++k) stored(k);
   };
+  std::vector<size_t> second_offsets(cols.size());  // read in columns that keep copies
+  for (size_t column = 0; column < cols.size(); ++column) {
+    second_offsets[column] = halves[0][column].bytes;
+  }
   run_both(
-      true, [&] { write_half(middle, count, bytes[0]); },
+      true, [&] { write_half(middle, count, std::move(second_offsets)); },
       [&] { write_half(0, middle, std::vector<size_t>(cols.size())); });
   target.rows += static_cast<int>(count);
   return true;

@@ -40,7 +40,16 @@ void table::createvectors() {
   for (const std::string& type : attrtypes) {
     const bool is_int = type == k_int_type;
     cols.push_back(is_int ? colp(intcolp()) : colp(charcolp()));
+    if (!is_int) cols.back().charvector->lend(lent);
     widths.push_back(is_int ? 0 : text_to_int(type));
+  }
+}
+
+void table::lend_texts(std::string_view text) {
+  assert(rows == 0);
+  lent = text;
+  for (colp& col : cols) {
+    if (col.charvector) col.charvector->lend(text);
   }
 }
 
@@ -68,10 +77,13 @@ void table::reserve_columns(size_t count, std::span<const size_t> bytes_by_colum
 
 size_t table::text_bytes(int column) const {
   const text_list* texts = store().cols[column].charvector.get();
-  if (texts == nullptr) return 0;
+  if (texts == nullptr || texts->byte_size() == 0) return 0;
   if (viewed == nullptr) return texts->byte_size();
   size_t total = 0;
-  for (uint32_t stored : viewed_rows) total += (*texts)[stored].size();
+  for (uint32_t stored : viewed_rows) {
+    const std::string_view text = (*texts)[stored];
+    total += texts->refers_to(text) ? 0 : text.size();
+  }
   return total;
 }
 

@@ -64,8 +64,15 @@ class table {
   // creates the column stores.
   void build(const header_reading& header);
 
-  // Appends one empty column store per entry of the attribute types.
+  // Appends one empty column store per entry of the attribute types; char columns refer to the
+  // text lent to the table (lend_texts).
   void createvectors();
+  // Lets the table's char columns refer to the values that lie within `text` instead of copying
+  // them (text_list::lend).
+  // REQUIRES: the table has no rows; `text` does not change while the table lives.
+  void lend_texts(std::string_view text);
+  // The text lent to the table; "" when none is.
+  std::string_view lent_texts() const { return lent; }
 
   // Makes room for `count` more rows whose values take up to `bytes` bytes in all, and readies
   // the duplicate test for them (index_rows).
@@ -74,7 +81,8 @@ class table {
   // Makes room in the column stores for `count` more rows whose values in char column c take up
   // to bytes_by_column[c] bytes (entries for int columns are not read).
   void reserve_columns(size_t count, std::span<const size_t> bytes_by_column);
-  // The bytes of the values of char column `column` over all rows; 0 for an int column.
+  // The bytes of the values of char column `column` that its store holds copies of, over all rows
+  // (those it refers to in a lent text take none); 0 for an int column.
   size_t text_bytes(int column) const;
 
   // Adds the values of a data line ("1, foo") as a row, on this thread
@@ -218,6 +226,7 @@ class table {
   std::string name;
   std::vector<std::string> attrtypes;  // "int", or the width text of a char attribute
   std::vector<std::string> attrnames;
+  std::string_view lent;          // the text the char columns may refer to (lend_texts)
   std::vector<colp> cols;         // empty in a view
   std::vector<int32_t> widths;    // per attribute: atoi of the width text (unused for int)
   const table* viewed = nullptr;  // in a view: the table that stores the values

@@ -65,6 +65,7 @@ void echo_input(std::string_view input, output_buffer& echo) {
 // Sorts the lines into the query, header lines and data lines; returns the number of blank lines
 // at the end of the input.
 int input_reader::read(std::string_view input) {
+  whole_input = input;
   check_query_place(input);
   block current = block::none;
   int first_blank = 0;  // the first of the blank lines just read; 0 after a non-blank line
@@ -123,6 +124,7 @@ input_reader::block input_reader::start_table(std::string_view header, std::stri
   table_is_full = false;
   const int index = tables.getnumoftables() - 1;
   table& registered = *tables.gettable(index);
+  registered.lend_texts(whole_input);
   found_notes.headers.push_back({number, header, fixed_header(reading.name, reading.attributes)});
   if (run_observer* observer = tables.current_observer()) {
     observer->input_table(index, registered, number);
@@ -211,8 +213,8 @@ void input_reader::check_marked_values(const row_batch& rows, const table& t) {
 }
 
 // The data lines of a batch for `t` that hold an empty char value: those that start or end with
-// a comma, or hold two commas with only spaces between them, found with a scan of the batch's
-// bytes per pattern, then checked value by value.
+// a comma, or hold ",," or ", ,", found with one scan of the batch's commas, then checked value
+// by value.
 void input_reader::check_empty_values(const row_batch& rows, const table& t) {
   const std::vector<std::string_view>& lines = rows.lines;
   std::vector<bool> marked(lines.size());
@@ -221,15 +223,16 @@ void input_reader::check_empty_values(const row_batch& rows, const table& t) {
     marked[position] = !line.empty() && (line.front() == ',' || line.back() == ',');
   }
   const char* const end = lines.back().data() + lines.back().size();
-  for (const std::string_view pattern : {std::string_view(",,"), std::string_view(", ,")}) {
-    size_t line = 0;  // the lines are consecutive in the input: the finds come in their order
-    for (const char* at = lines.front().data();
-         const void* found =
-             memmem(at, static_cast<size_t>(end - at), pattern.data(), pattern.size());) {
-      while (line + 1 < lines.size() && lines[line + 1].data() <= found) ++line;
-      marked[line] = true;
-      at = static_cast<const char*>(found) + 1;
-    }
+  size_t line = 0;  // the lines are consecutive in the input: the commas come in their order
+  for (const char* at = lines.front().data();
+       const auto* comma =
+           static_cast<const char*>(std::memchr(at, ',', static_cast<size_t>(end - at)));
+       at = comma + 1) {
+    const bool empty_after = (end - comma > 1 && comma[1] == ',') ||
+                             (end - comma > 2 && comma[1] == ' ' && comma[2] == ',');
+    if (!empty_after) continue;
+    while (line + 1 < lines.size() && lines[line + 1].data() <= comma) ++line;
+    marked[line] = true;
   }
   std::vector<std::string_view> values;
   for (size_t position = 0; position < lines.size(); ++position) {

@@ -25,6 +25,7 @@ class input_reader {
   input_reader& operator=(const input_reader&) = delete;
 
   // Reads the whole of `input`. Returns the number of blank lines at the end of the input.
+  // REQUIRES: `input` does not change while the tables live: their char values refer to it.
   int read(std::string_view input);
 
   // The first line of the input, without its line end.
@@ -54,6 +55,7 @@ class input_reader {
 
   Database& tables;
   diagnostic_log& log;
+  std::string_view whole_input;  // what read() reads
   std::string_view query_line;
   input_notes found_notes;
   bool table_is_full = false;  // the last table has refused rows for want of room

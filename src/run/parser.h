@@ -21,6 +21,7 @@ class Parser : public Database {
   // tables, evaluates its query and writes the result table, or the errors in its place, to
   // `out`. Diagnostics name the file `input_name`. Throws std::system_error when writing to
   // `out` fails. `watcher`, when given, is told of every table and call of the run.
+  // REQUIRES: `input` does not change while the Parser lives: its tables refer to it.
   Parser(std::string_view input, std::ostream& out, std::string input_name,
          run_observer* watcher = nullptr);
 

@@ -116,6 +116,36 @@ TEST(RowInserter, TwoThreadsAddRowsOfATableAsOneDoes) {
   }
 }
 
+TEST(RowInserter, TwoThreadsReferToTheLentTextAsOneDoes) {
+  const std::string input = "1, ab\n2, cd\n3, abcdef\n5, gh\n";
+  const std::string elsewhere = "4, ef";
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < input.size(); start = input.find('\n', start) + 1) {
+    lines.push_back(std::string_view(input).substr(start, input.find('\n', start) - start));
+  }
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::string_view>> batches;
+    size_t copied;  // bytes of text the table holds copies of
+  } cases[] = {
+      {"every value within the input", {{lines[0], lines[1], lines[3], lines[0]}}, 0},
+      {"a value cut to its width", {{lines[0], lines[2]}}, 0},
+      {"a value elsewhere in the second batch", {{lines[0], lines[1]}, {elsewhere, lines[3]}}, 8},
+  };
+  for (const auto& c : cases) {
+    std::string printed[2];
+    for (const int threads : {1, 2}) {
+      auto target = table_of("R(a int, b char(3))");
+      target->lend_texts(input);
+      for (const auto& batch : c.batches) row_inserter(*target, {threads, 1}).add_data_lines(batch);
+      EXPECT_TRUE(index_finds_every_row(*target)) << c.name;
+      EXPECT_EQ(target->text_bytes(1), c.copied) << c.name;
+      printed[threads - 1] = target->gettabledata();
+    }
+    EXPECT_EQ(printed[1], printed[0]) << c.name;
+  }
+}
+
 TEST(RowInserter, CopiedRowsKeepTheSourceIndex) {
   const std::vector<std::string> many = repeating_lines(200, 9);
   const auto source = table_of("S(a int, b char(3))", {many.begin(), many.end()});
