@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "header_syntax.h"
-#include "input_file.h"
-#include "output_buffer.h"
+#include "base/input_file.h"
+#include "base/output_buffer.h"
+#include "relation/header_syntax.h"
 
 using namespace relalg;
 

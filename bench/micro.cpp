@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "row_inserter.h"
-#include "row_transfer.h"
-#include "table.h"
-#include "table_printer.h"
+#include "algebra/row_transfer.h"
+#include "relation/row_inserter.h"
+#include "relation/table.h"
+#include "relation/table_printer.h"
 
 using namespace relalg;
 

@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
-#include "input_file.h"
-#include "input_reader.h"
-#include "output_buffer.h"
-#include "parser.h"
+#include "base/input_file.h"
+#include "base/output_buffer.h"
+#include "run/input_reader.h"
+#include "run/parser.h"
 
 using namespace relalg;
 

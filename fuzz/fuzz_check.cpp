@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "check_report.h"
+#include "check/check_report.h"
+#include "check/given_databases.h"
+#include "check/grading.h"
 #include "discard.h"
-#include "given_databases.h"
-#include "grading.h"
 #include "terminal_check.h"
 
 using namespace relalg;

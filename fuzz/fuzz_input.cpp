@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "discard.h"
-#include "parser.h"
+#include "run/parser.h"
 
 using namespace relalg;
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/display_text.h"
 #include "discard.h"
-#include "display_text.h"
-#include "parser.h"
-#include "trace_html.h"
-#include "trace_json.h"
-#include "trace_recorder.h"
-#include "trace_text.h"
+#include "run/parser.h"
+#include "trace/trace_html.h"
+#include "trace/trace_json.h"
+#include "trace/trace_recorder.h"
+#include "trace/trace_text.h"
 
 using namespace relalg;
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "check/sheet_course.h"
 #include "discard.h"
-#include "sheet_course.h"
 #include "terminal_check.h"
 
 using namespace relalg;

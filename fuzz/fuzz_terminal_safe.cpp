@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostic.h"
-#include "display_text.h"
+#include "base/diagnostic.h"
+#include "base/display_text.h"
 #include "terminal_check.h"
 
 using namespace relalg;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

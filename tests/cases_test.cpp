@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-#include "sanitizer_build.h"
+#include "base/sanitizer_build.h"
 
 using namespace relalg;
 

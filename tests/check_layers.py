@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The direction of the code: every quoted include of a file under src/ names a header of its own
-folder or of a folder its library links (directly or through another), as src/CMakeLists.txt
-declares them, and no two units (a header with its source file) include each other, directly or
-in a circle."""
+"""The direction of the code: every quoted include of a file under src/ names a header as
+"layer/name.h", of its own folder or of a folder its library links (directly or through another),
+as src/CMakeLists.txt declares them, and no two units (a header with its source file) include
+each other, directly or in a circle."""
 import argparse
 import pathlib
 import re
@@ -60,7 +60,6 @@ def main():
     parser.add_argument('--src', required=True)
     src = pathlib.Path(parser.parse_args().src)
     links = layer_links((src / 'CMakeLists.txt').read_text())
-    headers = {path.name: path.parent.name for path in src.glob('*/*.h')}
     faults = []
     edges = {}
     for path in sorted(src.glob('*/*.[hc]*')):
@@ -68,13 +67,14 @@ def main():
         unit = f'{folder}/{path.stem}'
         allowed = {folder} | reachable(links, folder)
         for header in INCLUDE.findall(path.read_text()):
-            home = headers.get(header)
-            if home is None:
-                faults.append(f'{path}: includes "{header}", which is no header under src/')
+            home, _, name = header.rpartition('/')
+            if not home or not (src / header).is_file():
+                faults.append(f'{path}: includes "{header}", which is no header under src/ written '
+                              'as "layer/name.h"')
                 continue
             if folder != 'programs' and home not in allowed:
                 faults.append(f'{path}: includes "{header}" of {home}/, which {folder}/ does not link')
-            target = f'{home}/{pathlib.Path(header).stem}'
+            target = f'{home}/{pathlib.Path(name).stem}'
             if target != unit:
                 edges.setdefault(unit, set()).add(target)
     cycle = unit_cycle(edges)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "database.h"
-#include "diagnostic.h"
-#include "evaluator.h"
+#include "algebra/database.h"
+#include "base/diagnostic.h"
+#include "query/evaluator.h"
 
 namespace relalg {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "parser.h"
+#include "run/parser.h"
 
 namespace relalg {
 

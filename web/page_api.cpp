@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "api/relalg.h"
 #include "page_json.h"
-#include "relalg.h"
-#include "trace_html.h"
-#include "trace_json.h"
-#include "trace_recorder.h"
+#include "trace/trace_html.h"
+#include "trace/trace_json.h"
+#include "trace/trace_recorder.h"
 
 using namespace relalg;
 

@@ -1,8 +1,8 @@
 // Writing the page's JSON shapes.
 #include "page_json.h"
 
-#include "run_report.h"
-#include "trace_json.h"
+#include "run/run_report.h"
+#include "trace/trace_json.h"
 
 namespace relalg {
 

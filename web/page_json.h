@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
-#include "relalg.h"
-#include "table_printer.h"
+#include "base/diagnostic.h"
+#include "api/relalg.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "check_options.h"
-#include "check_report.h"
-#include "feedback_text.h"
-#include "grading_choices.h"
+#include "check/check_options.h"
+#include "check/check_report.h"
+#include "check/feedback_text.h"
+#include "check/grading_choices.h"
+#include "check/sheet_course.h"
 #include "page_json.h"
-#include "sheet_course.h"
-#include "trace_html.h"
-#include "trace_json.h"
-#include "trace_recorder.h"
+#include "trace/trace_html.h"
+#include "trace/trace_json.h"
+#include "trace/trace_recorder.h"
 
 using namespace relalg;
 

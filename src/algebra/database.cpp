@@ -1,9 +1,9 @@
 // The registry: tables by index and by name.
-#include "database.h"
+#include "algebra/database.h"
 
 #include <cassert>
 
-#include "row_inserter.h"
+#include "relation/row_inserter.h"
 
 namespace relalg {
 

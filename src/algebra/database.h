@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "header_syntax.h"
-#include "line_fault.h"
-#include "run_observer.h"
-#include "table.h"
+#include "algebra/run_observer.h"
+#include "relation/header_syntax.h"
+#include "relation/line_fault.h"
+#include "relation/table.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // The six comparison filters: EQ, NEQ, LT, LTE, GT and GTE over the rows of one table. Each
 // result is a view of the source's rows that pass.
-#include "database.h"
-#include "row_transfer.h"
+#include "algebra/database.h"
+#include "algebra/row_transfer.h"
 
 namespace relalg {
 

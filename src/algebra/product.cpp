@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "database.h"
+#include "algebra/database.h"
 
 namespace relalg {
 

@@ -1,9 +1,9 @@
 // project and rename: a table's attributes chosen by name, or the table under new names.
 #include <unordered_map>
 
-#include "database.h"
-#include "row_transfer.h"
-#include "text.h"
+#include "algebra/database.h"
+#include "algebra/row_transfer.h"
+#include "base/text.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // Row transfer: typed values when the types agree, value texts when they do not.
-#include "row_transfer.h"
+#include "algebra/row_transfer.h"
 
-#include "row_inserter.h"
+#include "relation/row_inserter.h"
 
 namespace relalg {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

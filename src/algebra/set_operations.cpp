@@ -2,10 +2,10 @@
 // choice of stored rows made with a bitmap; otherwise rows go through the duplicate test.
 #include <vector>
 
-#include "database.h"
-#include "row_inserter.h"
-#include "row_transfer.h"
-#include "thread_pair.h"
+#include "algebra/database.h"
+#include "algebra/row_transfer.h"
+#include "base/thread_pair.h"
+#include "relation/row_inserter.h"
 
 namespace relalg {
 

@@ -1,11 +1,11 @@
 // The library's interface over the run driver, the input reader and the evaluator.
-#include "relalg.h"
+#include "api/relalg.h"
 
-#include "input_reader.h"
-#include "parser.h"
-#include "query_run.h"
-#include "run_report.h"
-#include "table_printer.h"
+#include "relation/table_printer.h"
+#include "run/input_reader.h"
+#include "run/parser.h"
+#include "run/query_run.h"
+#include "run/run_report.h"
 
 namespace relalg {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
-#include "run_observer.h"
-#include "table.h"
+#include "algebra/run_observer.h"
+#include "base/diagnostic.h"
+#include "relation/table.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Large blocks mapped on huge-page boundaries; small ones from the ordinary heap.
-#include "big_allocator.h"
+#include "base/big_allocator.h"
 
 #include <sys/mman.h>
 

@@ -1,5 +1,5 @@
 // Blocks written with write(2), retried after a signal and after a partial write.
-#include "descriptor_buffer.h"
+#include "base/descriptor_buffer.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Formatting of diagnostics for standard error and the output file.
-#include "diagnostic.h"
+#include "base/diagnostic.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

@@ -1,10 +1,10 @@
 // UTF-8 character boundaries, escapes of unsafe characters and the visible form of names.
-#include "display_text.h"
+#include "base/display_text.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace relalg {
 

@@ -1,6 +1,6 @@
 // The frame stack: blocks of 64 KiB, kept once made, and a header before each piece of memory that
 // says where it was taken.
-#include "frame_stack.h"
+#include "base/frame_stack.h"
 
 #include <algorithm>
 #include <cassert>

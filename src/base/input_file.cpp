@@ -1,5 +1,5 @@
 // The input file read with plain system calls into memory that is not zeroed first.
-#include "input_file.h"
+#include "base/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "big_allocator.h"
+#include "base/big_allocator.h"
 
 namespace relalg {
 

@@ -1,10 +1,10 @@
 // RLIMIT_AS from the machine's physical memory.
-#include "memory_limit.h"
+#include "base/memory_limit.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "sanitizer_build.h"
+#include "base/sanitizer_build.h"
 
 namespace relalg {
 

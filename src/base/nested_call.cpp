@@ -1,5 +1,5 @@
 // The end of nested calls that failed: their frames destroyed from the innermost out, in a loop.
-#include "nested_call.h"
+#include "base/nested_call.h"
 
 namespace relalg {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "frame_stack.h"
+#include "base/frame_stack.h"
 
 #if __has_include(<coroutine>)
 #include <coroutine>

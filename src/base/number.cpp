@@ -1,5 +1,5 @@
 // Integer conversions that reproduce the C library's results without its NUL-terminated strings.
-#include "number.h"
+#include "base/number.h"
 
 #include <algorithm>
 #include <charconv>

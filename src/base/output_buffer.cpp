@@ -1,5 +1,5 @@
 // Block-wise writing with the failure reported as an exception.
-#include "output_buffer.h"
+#include "base/output_buffer.h"
 
 #include <cerrno>
 #include <ostream>

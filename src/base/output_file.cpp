@@ -1,6 +1,6 @@
 // Which way a path is written, chosen from what lstat(2) finds there, and the writes through one
 // descriptor either way.
-#include "output_file.h"
+#include "base/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

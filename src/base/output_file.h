@@ -7,8 +7,8 @@
 #include <optional>
 #include <ostream>
 
-#include "descriptor_buffer.h"
-#include "temporary_file.h"
+#include "base/descriptor_buffer.h"
+#include "base/temporary_file.h"
 
 namespace relalg {
 

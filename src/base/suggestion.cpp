@@ -1,5 +1,5 @@
 // Suggestions by letter case, then by edit distance.
-#include "suggestion.h"
+#include "base/suggestion.h"
 
 #include <algorithm>
 #include <cctype>

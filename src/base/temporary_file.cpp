@@ -1,6 +1,6 @@
 // The temporary file's name is ".relalg-" and random letters, in the target's folder; its removal
 // on a signal goes through a name kept where the signal handler can read it.
-#include "temporary_file.h"
+#include "base/temporary_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

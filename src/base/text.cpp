@@ -1,5 +1,5 @@
 // Small text helpers for messages and lists.
-#include "text.h"
+#include "base/text.h"
 
 #include <cctype>
 #include <unordered_map>

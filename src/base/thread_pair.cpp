@@ -1,5 +1,5 @@
 // The helper thread, its queue of work, and the thread count setting.
-#include "thread_pair.h"
+#include "base/thread_pair.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include <thread>
 #endif
 
-#include "number.h"
+#include "base/number.h"
 
 namespace relalg {
 

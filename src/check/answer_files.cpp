@@ -1,10 +1,10 @@
 // Reading the files relalg-check is given.
-#include "answer_files.h"
+#include "check/answer_files.h"
 
 #include <cstring>
 #include <system_error>
 
-#include "input_file.h"
+#include "base/input_file.h"
 
 namespace relalg {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grading.h"
+#include "check/grading.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Reading a folder of students' answers.
-#include "answer_folder.h"
+#include "check/answer_folder.h"
 
 #include <algorithm>
 #include <filesystem>

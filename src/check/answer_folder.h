@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exercise_sheet.h"
+#include "check/exercise_sheet.h"
 
 namespace relalg {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_observer.h"
+#include "algebra/run_observer.h"
 
 namespace relalg {
 

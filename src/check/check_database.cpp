@@ -1,12 +1,12 @@
 // Databases as value texts, and back to input files.
-#include "check_database.h"
+#include "check/check_database.h"
 
 #include <algorithm>
 #include <set>
 
-#include "header_syntax.h"
-#include "number.h"
-#include "table_printer.h"
+#include "base/number.h"
+#include "relation/header_syntax.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

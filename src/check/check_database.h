@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "relalg.h"
+#include "api/relalg.h"
 
 namespace relalg {
 

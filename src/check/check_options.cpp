@@ -1,9 +1,9 @@
 // Reading relalg-check's arguments.
-#include "check_options.h"
+#include "check/check_options.h"
 
 #include <charconv>
 
-#include "decimal_number.h"
+#include "check/decimal_number.h"
 
 namespace relalg {
 

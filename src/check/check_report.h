@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "grading.h"
+#include "check/grading.h"
 
 namespace relalg {
 

@@ -1,6 +1,6 @@
 // The JSON report of relalg-check; tables are written in the shape relalg-trace --json uses.
-#include "check_report.h"
-#include "trace_json.h"
+#include "check/check_report.h"
+#include "trace/trace_json.h"
 
 namespace relalg {
 

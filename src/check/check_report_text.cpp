@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "check_report.h"
-#include "display_text.h"
-#include "text.h"
+#include "base/display_text.h"
+#include "base/text.h"
+#include "check/check_report.h"
 
 namespace relalg {
 

@@ -1,17 +1,17 @@
 // Reading the reference and the databases, grading the answers, reporting.
-#include "check_run.h"
+#include "check/check_run.h"
 
 #include <filesystem>
 #include <optional>
 
-#include "answer_files.h"
-#include "check_report.h"
-#include "course_run.h"
-#include "display_text.h"
-#include "given_databases.h"
-#include "grading.h"
-#include "grading_choices.h"
-#include "output_folder.h"
+#include "base/display_text.h"
+#include "check/answer_files.h"
+#include "check/check_report.h"
+#include "check/course_run.h"
+#include "check/given_databases.h"
+#include "check/grading.h"
+#include "check/grading_choices.h"
+#include "check/output_folder.h"
 
 namespace relalg {
 

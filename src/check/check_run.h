@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "check_options.h"
+#include "check/check_options.h"
 
 namespace relalg {
 

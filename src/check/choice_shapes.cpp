@@ -1,10 +1,10 @@
 // The facts about each value that a shape lists, found once per database.
-#include "choice_shapes.h"
+#include "check/choice_shapes.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "number.h"
+#include "base/number.h"
 
 namespace relalg {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "check_database.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

@@ -1,23 +1,23 @@
 // Reading the sheet and the answers, grading them, writing the gradebook and the feedback.
-#include "course_run.h"
+#include "check/course_run.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
-#include "answer_files.h"
-#include "answer_folder.h"
-#include "check_report.h"
-#include "diagnostic.h"
-#include "display_text.h"
-#include "exercise_sheet.h"
-#include "feedback_text.h"
-#include "given_databases.h"
-#include "gradebook.h"
-#include "grading_choices.h"
-#include "output_folder.h"
-#include "sheet_course.h"
-#include "trace_json.h"
+#include "base/diagnostic.h"
+#include "base/display_text.h"
+#include "check/answer_files.h"
+#include "check/answer_folder.h"
+#include "check/check_report.h"
+#include "check/exercise_sheet.h"
+#include "check/feedback_text.h"
+#include "check/given_databases.h"
+#include "check/gradebook.h"
+#include "check/grading_choices.h"
+#include "check/output_folder.h"
+#include "check/sheet_course.h"
+#include "trace/trace_json.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Making the generated databases of the search.
-#include "database_generator.h"
+#include "check/database_generator.h"
 
 #include <algorithm>
 #include <set>

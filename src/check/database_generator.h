@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "check_database.h"
-#include "key_constraints.h"
-#include "value_pools.h"
+#include "check/check_database.h"
+#include "check/key_constraints.h"
+#include "check/value_pools.h"
 
 namespace relalg {
 

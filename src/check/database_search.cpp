@@ -1,10 +1,10 @@
 // The search loop over generated databases, with its count and its time stop.
-#include "database_search.h"
+#include "check/database_search.h"
 
 #include <chrono>
 
-#include "database_generator.h"
-#include "query_constants.h"
+#include "check/database_generator.h"
+#include "check/query_constants.h"
 
 namespace relalg {
 

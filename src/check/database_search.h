@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "check_database.h"
-#include "key_constraints.h"
-#include "query_pair.h"
+#include "check/check_database.h"
+#include "check/key_constraints.h"
+#include "check/query_pair.h"
 
 namespace relalg {
 

@@ -1,6 +1,6 @@
 // Through fast_float, the reader behind std::from_chars in libstdc++: emscripten's libc++ has no
 // from_chars for a double.
-#include "decimal_number.h"
+#include "check/decimal_number.h"
 
 #include <fast_float/fast_float.h>
 

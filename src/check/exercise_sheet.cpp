@@ -1,11 +1,11 @@
 // Reading an exercise sheet line by line.
-#include "exercise_sheet.h"
+#include "check/exercise_sheet.h"
 
 #include <algorithm>
 
-#include "decimal_number.h"
-#include "header_syntax.h"
-#include "text.h"
+#include "base/text.h"
+#include "check/decimal_number.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
-#include "grading.h"
+#include "base/diagnostic.h"
+#include "check/grading.h"
 
 namespace relalg {
 

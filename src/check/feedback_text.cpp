@@ -1,13 +1,13 @@
 // Writing one feedback file.
-#include "feedback_text.h"
+#include "check/feedback_text.h"
 
 #include <sstream>
 
-#include "check_report.h"
-#include "relalg.h"
-#include "table_printer.h"
-#include "trace_recorder.h"
-#include "trace_text.h"
+#include "api/relalg.h"
+#include "check/check_report.h"
+#include "relation/table_printer.h"
+#include "trace/trace_recorder.h"
+#include "trace/trace_text.h"
 
 namespace relalg {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "exercise_sheet.h"
-#include "grading.h"
+#include "check/exercise_sheet.h"
+#include "check/grading.h"
 
 namespace relalg {
 

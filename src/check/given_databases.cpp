@@ -1,9 +1,9 @@
 // Loading and checking the databases given to relalg-check.
-#include "given_databases.h"
+#include "check/given_databases.h"
 
-#include "display_text.h"
-#include "text.h"
-#include "work_meter.h"
+#include "base/display_text.h"
+#include "base/text.h"
+#include "check/work_meter.h"
 
 namespace relalg {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "check_database.h"
-#include "grading.h"
-#include "key_constraints.h"
+#include "check/check_database.h"
+#include "check/grading.h"
+#include "check/key_constraints.h"
 
 namespace relalg {
 

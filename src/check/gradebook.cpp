@@ -1,10 +1,10 @@
 // Writing the gradebook.
-#include "gradebook.h"
+#include "check/gradebook.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

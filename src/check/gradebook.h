@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exercise_sheet.h"
-#include "grading.h"
+#include "check/exercise_sheet.h"
+#include "check/grading.h"
 
 namespace relalg {
 

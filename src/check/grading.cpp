@@ -1,18 +1,18 @@
 // Grading one answer: the given databases first, then the search, then shrinking; an answer
 // wrong only in the order of its attributes is then graded again in the reference's order.
-#include "grading.h"
+#include "check/grading.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 
-#include "choice_shapes.h"
-#include "query_constants.h"
-#include "shrink_start.h"
-#include "text.h"
-#include "value_conversions.h"
-#include "work_meter.h"
+#include "base/text.h"
+#include "check/choice_shapes.h"
+#include "check/query_constants.h"
+#include "check/shrink_start.h"
+#include "check/value_conversions.h"
+#include "check/work_meter.h"
 
 namespace relalg {
 

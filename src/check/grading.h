@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "check_database.h"
-#include "database_search.h"
-#include "key_constraints.h"
-#include "query_pair.h"
-#include "shrink.h"
+#include "check/check_database.h"
+#include "check/database_search.h"
+#include "check/key_constraints.h"
+#include "check/query_pair.h"
+#include "check/shrink.h"
 
 namespace relalg {
 

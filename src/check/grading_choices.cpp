@@ -1,5 +1,5 @@
 // The grading options of a command line.
-#include "grading_choices.h"
+#include "check/grading_choices.h"
 
 namespace relalg {
 

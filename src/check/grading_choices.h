@@ -2,8 +2,8 @@
 // which verdicts count as right.
 #pragma once
 
-#include "check_options.h"
-#include "grading.h"
+#include "check/check_options.h"
+#include "check/grading.h"
 
 namespace relalg {
 

@@ -1,11 +1,11 @@
 // Reading keys and foreign keys, and keeping them in databases and choices of rows.
-#include "key_constraints.h"
+#include "check/key_constraints.h"
 
 #include <algorithm>
 #include <set>
 
-#include "header_syntax.h"
-#include "text.h"
+#include "base/text.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check_database.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Safe writes into the output folder.
-#include "output_folder.h"
+#include "check/output_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 // Reading comparison operands out of a query's text, without evaluating it.
-#include "query_constants.h"
+#include "check/query_constants.h"
 
 #include <algorithm>
 
-#include "header_syntax.h"
-#include "language_names.h"
+#include "messages/language_names.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

@@ -1,10 +1,10 @@
 // Evaluating both queries over one database and comparing their results.
-#include "query_pair.h"
+#include "check/query_pair.h"
 
 #include <algorithm>
 
-#include "table_printer.h"
-#include "work_meter.h"
+#include "check/work_meter.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "check_database.h"
-#include "relalg.h"
+#include "api/relalg.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // Reading a sheet, loading its databases and keys, and evaluating its reference queries.
-#include "sheet_course.h"
+#include "check/sheet_course.h"
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exercise_sheet.h"
-#include "given_databases.h"
-#include "key_constraints.h"
+#include "check/exercise_sheet.h"
+#include "check/given_databases.h"
+#include "check/key_constraints.h"
 
 namespace relalg {
 

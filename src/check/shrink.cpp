@@ -1,6 +1,6 @@
 // Delta debugging to a set of rows from which no row can be dropped, then the search by size that
 // proves it smallest or finds a smaller one.
-#include "shrink.h"
+#include "check/shrink.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "check_database.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

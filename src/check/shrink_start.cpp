@@ -1,5 +1,5 @@
 // The rows that matter to a difference: those holding the values of a witness row.
-#include "shrink_start.h"
+#include "check/shrink_start.h"
 
 #include <algorithm>
 #include <optional>

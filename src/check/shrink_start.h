@@ -2,9 +2,9 @@
 // from a row that one result has and the other lacks.
 #pragma once
 
-#include "check_database.h"
-#include "query_pair.h"
-#include "shrink.h"
+#include "check/check_database.h"
+#include "check/query_pair.h"
+#include "check/shrink.h"
 
 namespace relalg {
 

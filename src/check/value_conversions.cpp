@@ -1,15 +1,15 @@
 // Watching an evaluation for set operations over attributes of different types.
-#include "value_conversions.h"
+#include "check/value_conversions.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "call_watch.h"
-#include "language_names.h"
-#include "number.h"
-#include "table.h"
-#include "text.h"
+#include "base/number.h"
+#include "base/text.h"
+#include "check/call_watch.h"
+#include "messages/language_names.h"
+#include "relation/table.h"
 
 namespace relalg {
 

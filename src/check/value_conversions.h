@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "check_database.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

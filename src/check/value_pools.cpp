@@ -1,12 +1,12 @@
 // Building the value pools of generated databases.
-#include "value_pools.h"
+#include "check/value_pools.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "header_syntax.h"
-#include "number.h"
+#include "base/number.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

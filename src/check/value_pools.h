@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "check_database.h"
+#include "check/check_database.h"
 
 namespace relalg {
 

@@ -1,9 +1,9 @@
 // Counting the rows of an evaluation.
-#include "work_meter.h"
+#include "check/work_meter.h"
 
 #include <limits>
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "call_watch.h"
+#include "check/call_watch.h"
 
 namespace relalg {
 

@@ -1,11 +1,11 @@
 // The wording of the messages about calls, their names and their parameters.
-#include "call_messages.h"
+#include "messages/call_messages.h"
 
-#include "diagnostic.h"
-#include "display_text.h"
-#include "sql_shape.h"
-#include "suggestion.h"
-#include "text.h"
+#include "base/diagnostic.h"
+#include "base/display_text.h"
+#include "base/suggestion.h"
+#include "base/text.h"
+#include "messages/sql_shape.h"
 
 namespace relalg {
 

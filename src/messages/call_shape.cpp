@@ -1,9 +1,9 @@
 // Calls written the wrong way round, rewritten as the calls that were meant.
-#include "call_shape.h"
+#include "messages/call_shape.h"
 
-#include "header_syntax.h"
-#include "language_names.h"
-#include "text.h"
+#include "base/text.h"
+#include "messages/language_names.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lecture_notation.h"
-#include "query_checks.h"
+#include "messages/lecture_notation.h"
+#include "messages/query_checks.h"
 
 namespace relalg {
 

@@ -1,14 +1,14 @@
 // Declarations as learners write them (SQL types, a ":" after the name, the type first, a comma
 // left out) turned into "name int" or "name char(N)", with what the written one declares.
-#include "declaration_advice.h"
+#include "messages/declaration_advice.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "number.h"
-#include "table_printer.h"
-#include "text.h"
+#include "base/number.h"
+#include "base/text.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "header_syntax.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

@@ -1,15 +1,15 @@
 // Messages for data lines and header lines, in the user's terms: what was written, what the
 // program made of it.
-#include "input_checks.h"
+#include "messages/input_checks.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "declaration_advice.h"
-#include "display_text.h"
-#include "number.h"
-#include "table.h"
-#include "table_printer.h"
+#include "base/display_text.h"
+#include "base/number.h"
+#include "messages/declaration_advice.h"
+#include "relation/table.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostic.h"
-#include "header_syntax.h"
-#include "line_fault.h"
-#include "table.h"
+#include "base/diagnostic.h"
+#include "relation/header_syntax.h"
+#include "relation/line_fault.h"
+#include "relation/table.h"
 
 namespace relalg {
 

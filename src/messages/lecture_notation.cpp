@@ -1,14 +1,14 @@
 // The lectures' notation of relational algebra rewritten as this language's calls, with the
 // tables and attribute names filled in from what was written.
-#include "lecture_notation.h"
+#include "messages/lecture_notation.h"
 
 #include <cctype>
 #include <optional>
 #include <vector>
 
-#include "header_syntax.h"
-#include "sql_shape.h"
-#include "text.h"
+#include "base/text.h"
+#include "messages/sql_shape.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

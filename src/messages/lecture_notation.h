@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

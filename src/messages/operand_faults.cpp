@@ -1,9 +1,9 @@
 // Operands that an operator cannot run on, and the message that says why.
-#include "operand_faults.h"
+#include "messages/operand_faults.h"
 
-#include "suggestion.h"
-#include "table_printer.h"
-#include "text.h"
+#include "base/suggestion.h"
+#include "base/text.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

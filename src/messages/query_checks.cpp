@@ -1,16 +1,16 @@
 // Comparison operands and operand tables, checked against the attributes they meet.
-#include "query_checks.h"
+#include "messages/query_checks.h"
 
 #include <algorithm>
 
-#include "declaration_advice.h"
-#include "header_syntax.h"
-#include "language_names.h"
-#include "number.h"
-#include "silent_traps.h"
-#include "suggestion.h"
-#include "table.h"
-#include "table_printer.h"
+#include "base/number.h"
+#include "base/suggestion.h"
+#include "messages/declaration_advice.h"
+#include "messages/language_names.h"
+#include "messages/silent_traps.h"
+#include "relation/header_syntax.h"
+#include "relation/table.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

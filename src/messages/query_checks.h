@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "query_warning.h"
+#include "messages/query_warning.h"
 
 namespace relalg {
 

@@ -1,13 +1,13 @@
 // Line 1 as a learner may have written it instead of the query, and what to do about it.
-#include "query_line_checks.h"
+#include "messages/query_line_checks.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "header_syntax.h"
-#include "language_names.h"
-#include "sql_shape.h"
-#include "text.h"
+#include "base/text.h"
+#include "messages/language_names.h"
+#include "messages/sql_shape.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

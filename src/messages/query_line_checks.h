@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
+#include "base/diagnostic.h"
 
 namespace relalg {
 

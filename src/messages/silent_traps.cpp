@@ -1,6 +1,6 @@
 // Queries that run with a plausible result that is almost surely not the one meant, each named
 // with the query that says what was most likely meant.
-#include "silent_traps.h"
+#include "messages/silent_traps.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "language_names.h"
-#include "number.h"
-#include "table.h"
-#include "table_printer.h"
-#include "text.h"
+#include "base/number.h"
+#include "base/text.h"
+#include "messages/language_names.h"
+#include "relation/table.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

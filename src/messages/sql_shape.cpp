@@ -1,11 +1,11 @@
 // SQL comparisons and statements rewritten as this language's calls, for the hints of messages.
-#include "sql_shape.h"
+#include "messages/sql_shape.h"
 
 #include <cctype>
 #include <vector>
 
-#include "header_syntax.h"
-#include "text.h"
+#include "base/text.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

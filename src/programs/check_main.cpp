@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "check_options.h"
-#include "check_run.h"
-#include "display_text.h"
-#include "memory_limit.h"
-#include "output_buffer.h"
+#include "base/display_text.h"
+#include "base/memory_limit.h"
+#include "base/output_buffer.h"
+#include "check/check_options.h"
+#include "check/check_run.h"
 
 using namespace relalg;
 

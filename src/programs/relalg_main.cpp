@@ -6,12 +6,12 @@
 #include <string>
 #include <system_error>
 
-#include "display_text.h"
-#include "input_file.h"
-#include "memory_limit.h"
-#include "output_buffer.h"
-#include "output_file.h"
-#include "relalg.h"
+#include "api/relalg.h"
+#include "base/display_text.h"
+#include "base/input_file.h"
+#include "base/memory_limit.h"
+#include "base/output_buffer.h"
+#include "base/output_file.h"
 
 using namespace relalg;
 

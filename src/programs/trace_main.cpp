@@ -13,17 +13,17 @@
 #include <string>
 #include <system_error>
 
-#include "diagnostic.h"
-#include "display_text.h"
-#include "input_file.h"
-#include "memory_limit.h"
-#include "output_buffer.h"
-#include "relalg.h"
-#include "text.h"
-#include "trace_html.h"
-#include "trace_json.h"
-#include "trace_recorder.h"
-#include "trace_text.h"
+#include "api/relalg.h"
+#include "base/diagnostic.h"
+#include "base/display_text.h"
+#include "base/input_file.h"
+#include "base/memory_limit.h"
+#include "base/output_buffer.h"
+#include "base/text.h"
+#include "trace/trace_html.h"
+#include "trace/trace_json.h"
+#include "trace/trace_recorder.h"
+#include "trace/trace_text.h"
 
 using namespace relalg;
 

@@ -1,19 +1,19 @@
 // The evaluator: the query's calls and their parameters, table references, select's conditions,
 // and the errors and warnings about them, placed at their column in the query line; the hints of
 // the errors that look up what the evaluation has seen are in evaluator_hints.cpp.
-#include "evaluator.h"
+#include "query/evaluator.h"
 
 #include <algorithm>
 
-#include "call_messages.h"
-#include "call_shape.h"
-#include "input_checks.h"
-#include "language_names.h"
-#include "operand_faults.h"
-#include "param_cursor.h"
-#include "query_checks.h"
-#include "silent_traps.h"
-#include "sql_shape.h"
+#include "messages/call_messages.h"
+#include "messages/call_shape.h"
+#include "messages/input_checks.h"
+#include "messages/language_names.h"
+#include "messages/operand_faults.h"
+#include "messages/query_checks.h"
+#include "messages/silent_traps.h"
+#include "messages/sql_shape.h"
+#include "query/param_cursor.h"
 
 namespace relalg {
 

@@ -11,14 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "database.h"
-#include "diagnostic.h"
-#include "lecture_notation.h"
-#include "nested_call.h"
-#include "operand_faults.h"
-#include "paren_table.h"
-#include "query_checks.h"
-#include "table_labels.h"
+#include "algebra/database.h"
+#include "base/diagnostic.h"
+#include "base/nested_call.h"
+#include "messages/lecture_notation.h"
+#include "messages/operand_faults.h"
+#include "messages/query_checks.h"
+#include "query/paren_table.h"
+#include "query/table_labels.h"
 
 namespace relalg {
 

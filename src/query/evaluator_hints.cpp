@@ -4,14 +4,14 @@
 // they look up stands here.
 #include <algorithm>
 
-#include "call_messages.h"
-#include "call_shape.h"
-#include "display_text.h"
-#include "evaluator.h"
-#include "lecture_notation.h"
-#include "param_cursor.h"
-#include "sql_shape.h"
-#include "suggestion.h"
+#include "base/display_text.h"
+#include "base/suggestion.h"
+#include "messages/call_messages.h"
+#include "messages/call_shape.h"
+#include "messages/lecture_notation.h"
+#include "messages/sql_shape.h"
+#include "query/evaluator.h"
+#include "query/param_cursor.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // The parameter scanner: one pass over an argument text, skipping nested calls whole.
-#include "param_cursor.h"
+#include "query/param_cursor.h"
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "paren_table.h"
+#include "query/paren_table.h"
 
 namespace relalg {
 

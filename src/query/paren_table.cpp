@@ -1,5 +1,5 @@
 // The table of matching parentheses, and positions in the query.
-#include "paren_table.h"
+#include "query/paren_table.h"
 
 #include <algorithm>
 #include <limits>

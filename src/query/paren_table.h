@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "big_allocator.h"
+#include "base/big_allocator.h"
 
 namespace relalg {
 

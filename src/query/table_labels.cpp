@@ -1,10 +1,10 @@
 // Labels of tables named by index, from the calls that registered them.
-#include "table_labels.h"
+#include "query/table_labels.h"
 
 #include <cassert>
 
-#include "diagnostic.h"
-#include "operand_faults.h"
+#include "base/diagnostic.h"
+#include "messages/operand_faults.h"
 
 namespace relalg {
 

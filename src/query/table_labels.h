@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "database.h"
+#include "algebra/database.h"
 
 namespace relalg {
 

@@ -1,10 +1,10 @@
 // Header lines read into a table name and attribute declarations, and the comma splitting that
 // header lines and data lines share.
-#include "header_syntax.h"
+#include "relation/header_syntax.h"
 
 #include <algorithm>
 
-#include "number.h"
+#include "base/number.h"
 
 namespace relalg {
 

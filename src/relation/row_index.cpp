@@ -1,5 +1,5 @@
 // The open-addressing table behind row_index.
-#include "row_index.h"
+#include "relation/row_index.h"
 
 #include <algorithm>
 #include <cassert>

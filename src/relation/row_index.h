@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "big_allocator.h"
+#include "base/big_allocator.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>

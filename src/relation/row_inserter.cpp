@@ -1,12 +1,12 @@
 // Rows added under set semantics: the duplicate test a row at a time, the choice of the shared
 // path (shared_insert), and the members of table that the design names for adding rows.
-#include "row_inserter.h"
+#include "relation/row_inserter.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "shared_insert.h"
-#include "thread_pair.h"
+#include "base/thread_pair.h"
+#include "relation/shared_insert.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Row hashes of value texts, and the index of a table's rows.
-#include "row_lookup.h"
+#include "relation/row_lookup.h"
 
 namespace relalg {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "big_allocator.h"
-#include "row_index.h"
+#include "base/big_allocator.h"
+#include "relation/row_index.h"
 
 namespace relalg {
 

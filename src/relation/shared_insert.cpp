@@ -1,10 +1,10 @@
 // The three phases of a batch of rows shared between two threads: cut, claim and store.
-#include "shared_insert.h"
+#include "relation/shared_insert.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "thread_pair.h"
+#include "base/thread_pair.h"
 
 namespace relalg {
 

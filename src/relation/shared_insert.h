@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "line_fault.h"
-#include "table.h"
+#include "relation/line_fault.h"
+#include "relation/table.h"
 
 namespace relalg {
 

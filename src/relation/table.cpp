@@ -1,11 +1,11 @@
 // A table's attributes and column stores, value access, appending rows without a duplicate test,
 // views of another table's rows, and the caches the duplicate test reads.
-#include "table.h"
+#include "relation/table.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "header_syntax.h"
+#include "relation/header_syntax.h"
 
 namespace relalg {
 

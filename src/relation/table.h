@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "big_allocator.h"
-#include "header_syntax.h"
-#include "number.h"
-#include "row_lookup.h"
-#include "value_store.h"
+#include "base/big_allocator.h"
+#include "base/number.h"
+#include "relation/header_syntax.h"
+#include "relation/row_lookup.h"
+#include "relation/value_store.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // Header lines and rows as text.
-#include "table_printer.h"
+#include "relation/table_printer.h"
 
-#include "thread_pair.h"
+#include "base/thread_pair.h"
 
 namespace relalg {
 

@@ -1,6 +1,6 @@
 // Text lists that refer to a lent text or keep copies in one block of bytes, and the value texts
 // of a row in transit.
-#include "value_store.h"
+#include "relation/value_store.h"
 
 #include <cassert>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "big_allocator.h"
-#include "number.h"
+#include "base/big_allocator.h"
+#include "base/number.h"
 
 namespace relalg {
 

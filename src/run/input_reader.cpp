@@ -1,14 +1,14 @@
 // Sorting the lines of an input file into the query, header lines and data lines, with the
 // messages about the lines.
-#include "input_reader.h"
+#include "run/input_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "declaration_advice.h"
-#include "display_text.h"
-#include "input_checks.h"
-#include "query_line_checks.h"
+#include "base/display_text.h"
+#include "messages/declaration_advice.h"
+#include "messages/input_checks.h"
+#include "messages/query_line_checks.h"
 
 namespace relalg {
 

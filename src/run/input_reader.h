@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "database.h"
-#include "diagnostic.h"
-#include "evaluator.h"
-#include "output_buffer.h"
+#include "algebra/database.h"
+#include "base/diagnostic.h"
+#include "base/output_buffer.h"
+#include "query/evaluator.h"
 
 namespace relalg {
 

@@ -1,10 +1,10 @@
 // The run driver: the input echoed into the output file with its tables built, the gap, then
 // the result table or the errors in its place.
-#include "parser.h"
+#include "run/parser.h"
 
-#include "query_run.h"
-#include "table_printer.h"
-#include "thread_pair.h"
+#include "base/thread_pair.h"
+#include "relation/table_printer.h"
+#include "run/query_run.h"
 
 namespace relalg {
 

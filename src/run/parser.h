@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "database.h"
-#include "diagnostic.h"
-#include "evaluator.h"
-#include "input_reader.h"
-#include "output_buffer.h"
+#include "algebra/database.h"
+#include "base/diagnostic.h"
+#include "base/output_buffer.h"
+#include "query/evaluator.h"
+#include "run/input_reader.h"
 
 namespace relalg {
 

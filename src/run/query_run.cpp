@@ -1,5 +1,5 @@
 // A query's evaluation, its faults logged.
-#include "query_run.h"
+#include "run/query_run.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // thrown.
 #pragma once
 
-#include "diagnostic.h"
-#include "evaluator.h"
+#include "base/diagnostic.h"
+#include "query/evaluator.h"
 
 namespace relalg {
 

@@ -1,7 +1,7 @@
 // Diagnostics for a person at a terminal, input text escaped.
-#include "run_report.h"
+#include "run/run_report.h"
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

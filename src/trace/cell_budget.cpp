@@ -1,7 +1,7 @@
 // Counting the cells a trace writes.
-#include "cell_budget.h"
+#include "trace/cell_budget.h"
 
-#include "text.h"
+#include "base/text.h"
 
 namespace relalg {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "table.h"
+#include "relation/table.h"
 
 namespace relalg {
 

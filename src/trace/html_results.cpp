@@ -1,12 +1,12 @@
 // Comparing two results row by row, and showing both.
-#include "html_results.h"
+#include "trace/html_results.h"
 
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "html_text.h"
-#include "text.h"
+#include "base/text.h"
+#include "trace/html_text.h"
 
 namespace relalg {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "html_tables.h"
+#include "trace/html_tables.h"
 
 namespace relalg {
 

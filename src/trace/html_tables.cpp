@@ -1,8 +1,8 @@
 // Tables on a trace page: ids, headings, and rows within the cell limit.
-#include "html_tables.h"
+#include "trace/html_tables.h"
 
-#include "html_text.h"
-#include "text.h"
+#include "base/text.h"
+#include "trace/html_text.h"
 
 namespace relalg {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cell_budget.h"
-#include "shown_headers.h"
-#include "trace_recorder.h"
+#include "trace/cell_budget.h"
+#include "trace/shown_headers.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

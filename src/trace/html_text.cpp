@@ -1,9 +1,9 @@
 // Escaping and isolating text for the trace's pages.
-#include "html_text.h"
+#include "trace/html_text.h"
 
 #include <utility>
 
-#include "display_text.h"
+#include "base/display_text.h"
 
 namespace relalg {
 

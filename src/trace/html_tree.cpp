@@ -1,13 +1,13 @@
 // The query line with indices and the tree of calls on a trace page.
-#include "html_tree.h"
+#include "trace/html_tree.h"
 
 #include <algorithm>
 #include <map>
 
-#include "display_text.h"
-#include "html_text.h"
-#include "text.h"
-#include "tree_walk.h"
+#include "base/display_text.h"
+#include "base/text.h"
+#include "trace/html_text.h"
+#include "trace/tree_walk.h"
 
 namespace relalg {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "html_tables.h"
+#include "trace/html_tables.h"
 
 namespace relalg {
 

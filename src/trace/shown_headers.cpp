@@ -1,8 +1,8 @@
 // Headers in full once, then by reference.
-#include "shown_headers.h"
+#include "trace/shown_headers.h"
 
-#include "table_printer.h"
-#include "text.h"
+#include "base/text.h"
+#include "relation/table_printer.h"
 
 namespace relalg {
 

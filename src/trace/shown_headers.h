@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "trace_recorder.h"
-#include "written_once.h"
+#include "trace/trace_recorder.h"
+#include "trace/written_once.h"
 
 namespace relalg {
 

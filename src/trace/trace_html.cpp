@@ -1,16 +1,16 @@
 // The trace pages: the head with one small style sheet, the summary of a run, the input tables,
 // the query and its tree, the registry and the messages.
-#include "trace_html.h"
+#include "trace/trace_html.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "html_results.h"
-#include "html_tables.h"
-#include "html_text.h"
-#include "html_tree.h"
-#include "text.h"
-#include "tree_walk.h"
+#include "base/text.h"
+#include "trace/html_results.h"
+#include "trace/html_tables.h"
+#include "trace/html_text.h"
+#include "trace/html_tree.h"
+#include "trace/tree_walk.h"
 
 namespace relalg {
 

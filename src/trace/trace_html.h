@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "cell_budget.h"
-#include "diagnostic.h"
-#include "trace_recorder.h"
+#include "base/diagnostic.h"
+#include "trace/cell_budget.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

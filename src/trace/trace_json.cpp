@@ -1,9 +1,9 @@
 // JSON text for tables, their rows and the run's diagnostics.
-#include "trace_json.h"
+#include "trace/trace_json.h"
 
-#include "display_text.h"
-#include "table_printer.h"
-#include "written_once.h"
+#include "base/display_text.h"
+#include "relation/table_printer.h"
+#include "trace/written_once.h"
 
 namespace relalg {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_budget.h"
-#include "diagnostic.h"
-#include "trace_recorder.h"
+#include "base/diagnostic.h"
+#include "trace/cell_budget.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

@@ -1,5 +1,5 @@
 // Building the trace from the run's events.
-#include "trace_recorder.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "run_observer.h"
+#include "algebra/run_observer.h"
 
 namespace relalg {
 

@@ -1,14 +1,14 @@
 // The text tree, drawn with box-drawing branches, in the order the calls are evaluated, without
 // recursion. Every text from the input is shown terminal-safe.
-#include "trace_text.h"
+#include "trace/trace_text.h"
 
 #include <algorithm>
 
-#include "display_text.h"
-#include "shown_headers.h"
-#include "table_printer.h"
-#include "text.h"
-#include "tree_walk.h"
+#include "base/display_text.h"
+#include "base/text.h"
+#include "relation/table_printer.h"
+#include "trace/shown_headers.h"
+#include "trace/tree_walk.h"
 
 namespace relalg {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "cell_budget.h"
-#include "trace_recorder.h"
+#include "trace/cell_budget.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

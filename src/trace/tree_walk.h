@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "trace_recorder.h"
+#include "trace/trace_recorder.h"
 
 namespace relalg {
 

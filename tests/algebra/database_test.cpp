@@ -1,6 +1,6 @@
 // The registry and the operators: table indices, row order and deduplication, schemas, the
 // comparison filters' operand rules, and the operand mismatches that are refused.
-#include "database.h"
+#include "algebra/database.h"
 
 #include <gtest/gtest.h>
 

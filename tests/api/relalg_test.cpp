@@ -1,5 +1,5 @@
 // The library's interface: whole runs, and queries over tables loaded once.
-#include "relalg.h"
+#include "api/relalg.h"
 
 #include <gtest/gtest.h>
 

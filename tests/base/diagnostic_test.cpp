@@ -1,5 +1,5 @@
 // Diagnostics as one line, the query line with its caret, and the counts of warnings not shown.
-#include "diagnostic.h"
+#include "base/diagnostic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Characters of UTF-8 as a person counts them, input text made safe for a terminal, and invisible
 // characters made visible.
-#include "display_text.h"
+#include "base/display_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Nested calls: values through any depth on a small stack, the order in which calls start and end,
 // a failure ending every caller innermost first, and the frame stack beneath them.
-#include "nested_call.h"
+#include "base/nested_call.h"
 
 #include <gtest/gtest.h>
 

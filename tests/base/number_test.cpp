@@ -1,5 +1,5 @@
 // Integer conversions against the C library they imitate.
-#include "number.h"
+#include "base/number.h"
 
 #include <gtest/gtest.h>
 

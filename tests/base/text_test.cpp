@@ -1,12 +1,12 @@
 // Quoting, counts, ordinals, lists and "did you mean".
-#include "text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "suggestion.h"
+#include "base/suggestion.h"
 
 using namespace relalg;
 

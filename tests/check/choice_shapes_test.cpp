@@ -1,16 +1,16 @@
 // Choices of rows with one shape must all tell two queries apart or none must: checked over every
 // choice of up to three rows of small databases, for query pairs that compare values with each
 // other, with operands and through union and minus.
-#include "choice_shapes.h"
+#include "check/choice_shapes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 
-#include "query_constants.h"
-#include "query_pair.h"
-#include "value_conversions.h"
+#include "check/query_constants.h"
+#include "check/query_pair.h"
+#include "check/value_conversions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading exercise sheets: a whole sheet, and a table of faulty ones with the line and message of
 // each fault.
-#include "exercise_sheet.h"
+#include "check/exercise_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Keys and foreign keys: how they are written, which rows break them, the part of a choice of rows
 // that keeps them, and the generated databases, which must all keep them.
-#include "key_constraints.h"
+#include "check/key_constraints.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "database_generator.h"
+#include "check/database_generator.h"
 
 namespace {
 

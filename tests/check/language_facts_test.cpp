@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <map>
 
-#include "language_names.h"
-#include "query_constants.h"
-#include "relalg.h"
-#include "value_conversions.h"
+#include "api/relalg.h"
+#include "check/query_constants.h"
+#include "check/value_conversions.h"
+#include "messages/language_names.h"
 
 namespace {
 

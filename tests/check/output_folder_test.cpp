@@ -1,6 +1,6 @@
 // Writing into the output folder: names made safe, conflicts found before anything is written, and
 // a link planted in the folder replaced rather than followed.
-#include "output_folder.h"
+#include "check/output_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,14 +1,14 @@
 // Grading one answer through the library: a table of answers over one database with their
 // verdicts and reasons, the order of attributes found, and the same verdicts run after run.
-#include "query_pair.h"
+#include "check/query_pair.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "given_databases.h"
-#include "grading.h"
+#include "check/given_databases.h"
+#include "check/grading.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Shrinking to a counterexample, over made-up predicates where the smallest set is known: a set
 // from which no row can be dropped need not be the smallest, and the proof has a limit.
-#include "shrink.h"
+#include "check/shrink.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "input_checks.h"
-#include "operand_faults.h"
-#include "sql_shape.h"
+#include "messages/input_checks.h"
+#include "messages/operand_faults.h"
+#include "messages/sql_shape.h"
 
 using namespace relalg;
 

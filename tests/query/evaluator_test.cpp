@@ -1,6 +1,6 @@
 // The evaluator: parameter splitting, table references, evaluation order and table indices,
 // select's conditions, and the diagnostics of faulty queries with their columns.
-#include "evaluator.h"
+#include "query/evaluator.h"
 
 #include <gtest/gtest.h>
 

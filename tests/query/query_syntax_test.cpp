@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "param_cursor.h"
-#include "paren_table.h"
+#include "query/param_cursor.h"
+#include "query/paren_table.h"
 
 using namespace relalg;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluator.h"
+#include "query/evaluator.h"
 #include "query_fixtures.h"
 #include "sized_stack.h"
 

@@ -1,5 +1,5 @@
 // The row index: its two halves, each a table of its own, however the hashes fall between them.
-#include "row_index.h"
+#include "relation/row_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The row inserter: its two-thread path gives the rows, their order, the index and the faults of
 // its one-thread path, and the shared loops stop on caches that were not filled.
-#include "row_inserter.h"
+#include "relation/row_inserter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "fixtures.h"
-#include "shared_insert.h"
+#include "relation/shared_insert.h"
 
 using namespace relalg;
 

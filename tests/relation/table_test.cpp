@@ -1,5 +1,5 @@
 // The table: header and data line syntax, conversions, the duplicate test and the printed form.
-#include "table.h"
+#include "relation/table.h"
 
 #include <gtest/gtest.h>
 

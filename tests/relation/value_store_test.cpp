@@ -1,5 +1,5 @@
 // The value lists of char columns and rows in transit.
-#include "value_store.h"
+#include "relation/value_store.h"
 
 #include <gtest/gtest.h>
 

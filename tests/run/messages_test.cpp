@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "run/run_report.h"
 #include "run_fixtures.h"
-#include "run_report.h"
 
 using namespace relalg;
 

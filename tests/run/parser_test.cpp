@@ -1,7 +1,7 @@
 // The run driver: a query over a table named by the syntax-error text, an empty query line, and
 // the faults of the input reported in file order in place of the result. (The evaluator's own
 // tests: tests/query/.)
-#include "parser.h"
+#include "run/parser.h"
 
 #include <gtest/gtest.h>
 

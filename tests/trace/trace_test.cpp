@@ -4,13 +4,13 @@
 
 #include <sstream>
 
-#include "cell_budget.h"
-#include "parser.h"
+#include "run/parser.h"
 #include "sized_stack.h"
-#include "trace_html.h"
-#include "trace_json.h"
-#include "trace_recorder.h"
-#include "trace_text.h"
+#include "trace/cell_budget.h"
+#include "trace/trace_html.h"
+#include "trace/trace_json.h"
+#include "trace/trace_recorder.h"
+#include "trace/trace_text.h"
 
 using namespace relalg;
 
