@@ -213,8 +213,8 @@ void input_reader::check_marked_values(const row_batch& rows, const table& t) {
 }
 
 // The data lines of a batch for `t` that hold an empty char value: those that start or end with
-// a comma, or hold ",," or ", ,", found with one scan of the batch's commas, then checked value
-// by value.
+// a comma, or hold two commas with only spaces between them, found with one scan of the batch's
+// commas, then checked value by value.
 void input_reader::check_empty_values(const row_batch& rows, const table& t) {
   const std::vector<std::string_view>& lines = rows.lines;
   std::vector<bool> marked(lines.size());
@@ -228,9 +228,9 @@ void input_reader::check_empty_values(const row_batch& rows, const table& t) {
        const auto* comma =
            static_cast<const char*>(std::memchr(at, ',', static_cast<size_t>(end - at)));
        at = comma + 1) {
-    const bool empty_after = (end - comma > 1 && comma[1] == ',') ||
-                             (end - comma > 2 && comma[1] == ' ' && comma[2] == ',');
-    if (!empty_after) continue;
+    const char* next = comma + 1;
+    while (next < end && *next == ' ') ++next;
+    if (next == end || *next != ',') continue;
     while (line + 1 < lines.size() && lines[line + 1].data() <= comma) ++line;
     marked[line] = true;
   }

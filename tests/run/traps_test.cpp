@@ -179,9 +179,8 @@ TEST(Traps, AnEmptyValueInARowNamesItsAttribute) {
     std::string row;
     std::string fixed_row;
   } cases[] = {
-      {"Anna, , Sales", "Anna, Pecs, Sales"},
-      {"Anna,,Sales", "Anna,Pecs,Sales"},
-      {"Anna, Pecs, ", "Anna, Pecs, Sales"},
+      {"Anna, , Sales", "Anna, Pecs, Sales"},     {"Anna,,Sales", "Anna,Pecs,Sales"},
+      {"Anna,   , Sales", "Anna,   Pecs, Sales"}, {"Anna, Pecs, ", "Anna, Pecs, Sales"},
       {"Anna, Pecs,", "Anna, Pecs, Sales"},
   };
   const std::string query = "project(E, dept)\n\n";
