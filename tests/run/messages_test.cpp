@@ -277,7 +277,8 @@ TEST(Errors, StandardErrorLeadsWithTheExplanationOfASyntaxError) {
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    const Parser parser(c.query + k_tables, out, "in.txt");
+    const std::string input = c.query + k_tables;  // the tables refer to it
+    const Parser parser(input, out, "in.txt");
     EXPECT_NE(out.str().find("relalg: in.txt:1:" + c.output_line + "\r\n"), std::string::npos)
         << c.query;
     std::ostringstream err;

@@ -29,7 +29,8 @@ TEST(Trace, RecordsEveryRegisteredTableWithItsOperands) {
   for (const char* query : queries) {
     trace_recorder trace;
     std::ostringstream out;
-    const Parser parser(query + k_tables, out, "in.txt", &trace);
+    const std::string input = query + k_tables;  // the tables refer to it
+    const Parser parser(input, out, "in.txt", &trace);
     ASSERT_EQ(trace.tables().size(), static_cast<size_t>(parser.getnumoftables())) << query;
     for (const traced_table& entry : trace.tables()) {
       EXPECT_EQ(entry.registered, parser.Database::gettable(entry.index)) << query;
@@ -45,7 +46,8 @@ TEST(Trace, HtmlShowsEveryCharacterOfTheQuery) {
   const std::string query = "select(R, EQ(b, \xC3\xA9t\xE2\x80\xAE))";
   trace_recorder trace;
   std::ostringstream out;
-  const Parser parser(query + k_tables, out, "in\x01.txt", &trace);
+  const std::string input = query + k_tables;  // the tables refer to it
+  const Parser parser(input, out, "in\x01.txt", &trace);
   std::ostringstream page;
   write_html_trace(page, trace, "in\x01.txt", parser.getexpression(), -1, parser.getdiagnostics(),
                    {10});
@@ -66,7 +68,8 @@ TEST(Trace, DeepQueriesMakeTracesOfLinearSizeWithoutRecursion) {
     for (int i = 0; i < depth; ++i) query += ", R)";
     trace_recorder trace;
     std::ostringstream out;
-    const Parser parser(query + k_tables, out, "in.txt", &trace);
+    const std::string input = query + k_tables;  // the tables refer to it
+    const Parser parser(input, out, "in.txt", &trace);
     const std::string_view line = parser.getexpression();
     const int result = trace.index_of(parser.getresulttable());
     const traced_run run{trace, "in.txt", line, result, parser.getdiagnostics()};
