@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "algebra/run_observer.h"
+#include "base/not_copyable.h"
 #include "relation/header_syntax.h"
 #include "relation/line_fault.h"
 #include "relation/table.h"
 
 namespace relalg {
 
-class Database {
+class Database : not_copyable {
  public:
   Database();
   ~Database();
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
 
   // Builds an input table from a header line read without fault and registers it.
   void addtable(const header_reading& header);

@@ -12,6 +12,7 @@
 
 #include "algebra/run_observer.h"
 #include "base/diagnostic.h"
+#include "base/not_copyable.h"
 #include "relation/table.h"
 
 namespace relalg {
@@ -21,7 +22,7 @@ class Parser;
 class input_reader;
 
 // A whole run over the text of an input file: the output file written, the diagnostics kept.
-class file_run {
+class file_run : not_copyable {
  public:
   // Runs `input`, the text of the file `input_name`, as relalg does, writing the output file's
   // bytes to `out`. Throws std::system_error when writing to `out` fails, std::bad_alloc when
@@ -30,8 +31,6 @@ class file_run {
   file_run(std::string_view input, std::ostream& out, std::string input_name,
            run_observer* observer = nullptr);
   ~file_run();
-  file_run(const file_run&) = delete;
-  file_run& operator=(const file_run&) = delete;
 
   // The exit status relalg gives: 0 after a clean run, 2 after an error.
   int status() const;
@@ -74,14 +73,12 @@ struct query_result {
 };
 
 // The tables of an input file, loaded once, to evaluate queries over.
-class loaded_tables {
+class loaded_tables : not_copyable {
  public:
   // Loads the tables of `input`, the text of the file `input_name`, as relalg builds them; the
   // first line, the query, is not evaluated. The faults and warnings of the lines are kept.
   loaded_tables(std::string_view input, std::string input_name);
   ~loaded_tables();
-  loaded_tables(const loaded_tables&) = delete;
-  loaded_tables& operator=(const loaded_tables&) = delete;
 
   // The errors and warnings about the input's lines. With an error, queries are still evaluated
   // over the tables that were built.

@@ -5,14 +5,14 @@
 #include <streambuf>
 #include <vector>
 
+#include "base/not_copyable.h"
+
 namespace relalg {
 
-class descriptor_buffer : public std::streambuf {
+class descriptor_buffer : public std::streambuf, not_copyable {
  public:
   // Writes to `descriptor`, which the buffer neither owns nor closes, in blocks of `block_bytes`.
   descriptor_buffer(int descriptor, size_t block_bytes);
-  descriptor_buffer(const descriptor_buffer&) = delete;
-  descriptor_buffer& operator=(const descriptor_buffer&) = delete;
 
   // 0 while every byte given so far has been written or is waiting in the block, else the error
   // number of the first write that failed.

@@ -6,14 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/not_copyable.h"
+
 namespace relalg {
 
-class frame_stack {
+class frame_stack : not_copyable {
  public:
-  frame_stack() = default;
-  frame_stack(const frame_stack&) = delete;
-  frame_stack& operator=(const frame_stack&) = delete;
-
   // `bytes` of memory aligned for any type, at the top of the stack. Throws std::bad_alloc.
   void* take(size_t bytes);
   // Gives back `memory`, taken by take() from any frame_stack.

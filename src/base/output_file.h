@@ -8,15 +8,13 @@
 #include <ostream>
 
 #include "base/descriptor_buffer.h"
+#include "base/not_copyable.h"
 #include "base/temporary_file.h"
 
 namespace relalg {
 
-class output_file {
+class output_file : not_copyable {
  public:
-  output_file() = default;
-  output_file(const output_file&) = delete;
-  output_file& operator=(const output_file&) = delete;
   // Closes the file; a temporary file not yet renamed is removed, leaving the path as it was.
   ~output_file();
 

@@ -7,13 +7,12 @@
 
 #include <string>
 
+#include "base/not_copyable.h"
+
 namespace relalg {
 
-class temporary_file {
+class temporary_file : not_copyable {
  public:
-  temporary_file() = default;
-  temporary_file(const temporary_file&) = delete;
-  temporary_file& operator=(const temporary_file&) = delete;
   // Closes and removes the file unless it was renamed.
   ~temporary_file();
 

@@ -15,6 +15,7 @@
 #include <thread>
 #endif
 
+#include "base/not_copyable.h"
 #include "base/number.h"
 
 namespace relalg {
@@ -37,7 +38,7 @@ int available_cores() {
 }
 
 // One thread that runs the work handed to it, in order, until the process ends.
-class helper_thread {
+class helper_thread : not_copyable {
  public:
   helper_thread() : worker([this] { serve(); }) {}
   ~helper_thread() {
@@ -48,8 +49,6 @@ class helper_thread {
     changed.notify_all();
     worker.join();
   }
-  helper_thread(const helper_thread&) = delete;
-  helper_thread& operator=(const helper_thread&) = delete;
 
   bool is_this_thread() const { return std::this_thread::get_id() == worker.get_id(); }
 

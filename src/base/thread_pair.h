@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/not_copyable.h"
+
 namespace relalg {
 
 // The threads a run may use: RELALG_THREADS when it is a whole number from 1 up, else (unset, or
@@ -22,13 +24,11 @@ bool worth_two_threads(size_t items, size_t least);
 // the caller goes on, or, without `on_helper`, at once on this thread. The helper runs the work
 // handed to it in the order given; work it has not started when the caller waits for it is run by
 // the caller instead, so that a busy helper never leaves the caller idle.
-class helper_work {
+class helper_work : not_copyable {
  public:
   helper_work(bool on_helper, std::function<void()> work);
   // Waits for the work, dropping what it threw: call wait() to see that.
   ~helper_work();
-  helper_work(const helper_work&) = delete;
-  helper_work& operator=(const helper_work&) = delete;
 
   // Waits for the work to end; throws again what it threw. Throws at once, without `on_helper`,
   // from the constructor.

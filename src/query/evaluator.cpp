@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/not_copyable.h"
 #include "messages/call_messages.h"
 #include "messages/call_shape.h"
 #include "messages/input_checks.h"
@@ -42,14 +43,12 @@ constexpr size_t k_npos = std::string_view::npos;
 }
 
 // One level of call nesting, counted in `depth` for as long as it lives.
-class nesting {
+class nesting : not_copyable {
  public:
   nesting(int& depth, int column) : depth(depth) {
     if (depth == evaluator::k_max_depth) too_deep(column);
     ++depth;
   }
-  nesting(const nesting&) = delete;
-  nesting& operator=(const nesting&) = delete;
   ~nesting() { --depth; }
 
  private:
@@ -58,11 +57,9 @@ class nesting {
 
 // A call of the query on the stack of calls still open, for as long as it lives.
 template <class Call>
-class open_call {
+class open_call : not_copyable {
  public:
   open_call(std::vector<Call>& calls, Call c) : calls(calls) { calls.push_back(c); }
-  open_call(const open_call&) = delete;
-  open_call& operator=(const open_call&) = delete;
   ~open_call() { calls.pop_back(); }
 
  private:
@@ -71,10 +68,8 @@ class open_call {
 
 // Tells `observer` that the current call failed, unless it ended first. A failure below a nested
 // call ends it without a handler (nested_call.h): the notice goes out as its frame is destroyed.
-struct failure_notice {
+struct failure_notice : not_copyable {
   explicit failure_notice(run_observer& observer) : observer(observer) {}
-  failure_notice(const failure_notice&) = delete;
-  failure_notice& operator=(const failure_notice&) = delete;
   ~failure_notice() {
     if (!ended) observer.call_failed();
   }

@@ -14,6 +14,7 @@
 #include "algebra/database.h"
 #include "base/diagnostic.h"
 #include "base/nested_call.h"
+#include "base/not_copyable.h"
 #include "messages/lecture_notation.h"
 #include "messages/operand_faults.h"
 #include "messages/query_checks.h"
@@ -62,7 +63,7 @@ bool is_table_index(std::string_view text);
 // is none.
 table* table_named_by(const Database& tables, std::string_view reference);
 
-class evaluator {
+class evaluator : not_copyable {
  public:
   // union, minus or product.
   using set_operation = int (Database::*)(const table*, const table*);
@@ -80,8 +81,6 @@ class evaluator {
   // no table or no attribute.
   evaluator(Database& tables, std::string_view query, diagnostic_log& log,
             const input_notes& notes);
-  evaluator(const evaluator&) = delete;
-  evaluator& operator=(const evaluator&) = delete;
 
   // Evaluates the query and resolves its result to a table. Throws query_error for a fault.
   const table* getresult();

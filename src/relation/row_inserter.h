@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/not_copyable.h"
 #include "relation/line_fault.h"
 #include "relation/table.h"
 
@@ -36,15 +37,13 @@ struct changed_row {
 
 // Adds rows to one table, keeping its index of rows current: one row at a time on this thread, or
 // a batch that `threads` shares in the phases of shared_insert (shared_insert.h).
-class row_inserter {
+class row_inserter : not_copyable {
  public:
   // Readies target's duplicate test (table::index_rows).
   // REQUIRES: target stores its own values (it is no view) and has its column stores.
   // REQUIRES: while the inserter lives, rows reach target only through it, and no other thread
   // uses target but the parts it hands to the helper thread.
   row_inserter(table& target, insert_threads threads);
-  row_inserter(const row_inserter&) = delete;
-  row_inserter& operator=(const row_inserter&) = delete;
 
   // Adds data lines ("1, foo") as rows, in order; a line with too few values is left out.
   // Returns, by position in `lines`, the lines with too few or too many values, the values not

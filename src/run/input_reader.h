@@ -8,6 +8,7 @@
 
 #include "algebra/database.h"
 #include "base/diagnostic.h"
+#include "base/not_copyable.h"
 #include "base/output_buffer.h"
 #include "query/evaluator.h"
 
@@ -17,12 +18,10 @@ namespace relalg {
 // input with a CR put before each LF that has none.
 void echo_input(std::string_view input, output_buffer& echo);
 
-class input_reader {
+class input_reader : not_copyable {
  public:
   // A reader that registers the input tables in `tables` and logs to `log`.
   input_reader(Database& tables, diagnostic_log& log);
-  input_reader(const input_reader&) = delete;
-  input_reader& operator=(const input_reader&) = delete;
 
   // Reads the whole of `input`. Returns the number of blank lines at the end of the input.
   // REQUIRES: `input` does not change while the tables live: their char values refer to it.
