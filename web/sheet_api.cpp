@@ -11,6 +11,7 @@
 #include "check/check_options.h"
 #include "check/check_report.h"
 #include "check/feedback_text.h"
+#include "check/grading.h"
 #include "check/grading_choices.h"
 #include "check/sheet_course.h"
 #include "page_json.h"
@@ -34,9 +35,12 @@ std::string answer_file(const sheet_exercise& exercise) { return exercise.name +
 
 std::string points_json(const verdict_points& points) {
   std::ostringstream out;
-  out << "{\"right\":" << points.right << ",\"names\":" << points.names
-      << ",\"columns\":" << points.columns << ",\"wrong\":" << points.wrong
-      << ",\"error\":" << points.error << ",\"undecided\":" << points.undecided << "}";
+  const char* separator = "{";
+  for (const verdict kind : k_verdicts) {
+    out << separator << '"' << verdict_name(kind) << "\":" << points.of(kind);
+    separator = ",";
+  }
+  out << "}";
   return out.str();
 }
 

@@ -49,7 +49,7 @@ bool is_keyword(std::string_view word) {
 bool set_points(std::string_view name, double value, verdict_points& points) {
   for (const verdict kind : k_verdicts) {
     if (name == verdict_name(kind)) {
-      points.*verdict_points::field_of(kind) = value;
+      points.set(kind, value);
       return true;
     }
   }
@@ -191,18 +191,6 @@ std::vector<diagnostic> sheet_reader::finish(int lines) {
 }
 
 }  // namespace
-
-double verdict_points::*verdict_points::field_of(verdict kind) {
-  static constexpr double verdict_points::*k_fields[] = {
-      &verdict_points::right, &verdict_points::names, &verdict_points::columns,
-      &verdict_points::wrong, &verdict_points::error, &verdict_points::undecided};
-  static_assert(std::size(k_fields) == k_verdict_count);
-  return k_fields[static_cast<size_t>(kind)];
-}
-
-double verdict_points::most() const {
-  return std::max({right, names, columns, wrong, error, undecided});
-}
 
 std::vector<diagnostic> read_sheet(std::string_view text, exercise_sheet& sheet) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);

@@ -18,6 +18,8 @@
 // After a `database` line come tables as in an input file: a header line, rows, a blank line.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,19 +30,16 @@
 namespace relalg {
 
 // The points each verdict earns.
-struct verdict_points {
-  double right = 1;
-  double names = 1;
-  double columns = 1;
-  double wrong = 0;
-  double error = 0;
-  double undecided = 0;
-
-  // The member that holds the points of `kind`.
-  static double verdict_points::*field_of(verdict kind);
-  double of(verdict kind) const { return this->*field_of(kind); }
+class verdict_points {
+ public:
+  double of(verdict kind) const { return earned[static_cast<size_t>(kind)]; }
+  void set(verdict kind, double points) { earned[static_cast<size_t>(kind)] = points; }
   // The most points an answer can earn.
-  double most() const;
+  double most() const { return *std::max_element(earned.begin(), earned.end()); }
+
+ private:
+  // Indexed by verdict, in the order of k_verdicts: right, names and columns earn 1.
+  std::array<double, k_verdict_count> earned = {1, 1, 1, 0, 0, 0};
 };
 
 struct sheet_exercise {

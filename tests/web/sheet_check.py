@@ -1,10 +1,10 @@
 """Practising with an exercise sheet in the page (build-web/index.html), in headless Chromium,
 against the native relalg-check: the example course's sheet opened from a link and from a file;
-answers typed in and each verdict shown (right, wrong with its counterexample's tables and marked
-rows, error with its place marked in the answer field); no reference query anywhere in the page's
-documents; the answers kept over a reload; the downloaded submission unzipped and graded by the
-native relalg-check --sheet with the verdicts the page showed; screenshots at 1200 and 400 pixels
-that are not blank and need no horizontal scroll.
+the points of each exercise; answers typed in and each verdict shown (right, wrong with its
+counterexample's tables and marked rows, error with its place marked in the answer field); no
+reference query anywhere in the page's documents; the answers kept over a reload; the downloaded
+submission unzipped and graded by the native relalg-check --sheet with the verdicts the page
+showed; screenshots at 1200 and 400 pixels that are not blank and need no horizontal scroll.
 
     python3 sheet_check.py --page build-web/index.html --chromium /usr/bin/chromium \
         --check build/relalg-check --sheet examples/course/library.sheet [--screenshots FOLDER]
@@ -72,6 +72,15 @@ def documents_text(page):
         ...[...document.querySelectorAll('iframe')].map(
             (frame) => frame.contentDocument ? frame.contentDocument.documentElement.outerHTML
                                              : '')].join('\\n')''')
+
+
+def check_points(page, failures):
+    """Each card shows the most points an answer earns: the sheet's points line gives 2 for a
+    right answer."""
+    shown = page.evaluate("""[...document.querySelectorAll('#exercises h3 small')]
+        .map((small) => small.textContent)""")
+    if not shown or any(text != '2 points' for text in shown):
+        failures.append('the cards show the points %r, not "2 points"' % shown)
 
 
 def check_error(page, failures):
@@ -239,6 +248,7 @@ def main():
         if not page.wait_for(OPENED):
             print('the sheet given in the address did not open')
             return 1
+        check_points(page, failures)
         check_error(page, failures)
         shown = check_typed(page, failures)
         check_hidden_references(page, sheet, failures)
