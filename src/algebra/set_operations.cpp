@@ -97,6 +97,30 @@ void reserve_for_both(table& result, const table& first, const table& second) {
       bytes);
 }
 
+// Fills `result`, which has no column stores yet, with the union of two duplicate-free tables of
+// its types: every row of `first`, then the rows of `second` that first's duplicate test does not
+// find, with no test of their own (second holds no two equal rows). The result keeps the rows'
+// fingerprints; its index is built from them only when a later step asks for it.
+void unite_distinct(table& result, const table& first, const table& second) {
+  first.keep_fingerprints();
+  const row_ids added = rows_not_in(second, first);  // keeps the fingerprints of second's rows
+  result.createvectors();
+  reserve_for_both(result, first, second);
+  result.append_rows(first);
+  const std::vector<int> columns = column_range(result.getnumofcols());
+  const table& second_store = second.store();
+  big_vector<uint32_t> fingerprints;
+  fingerprints.reserve(static_cast<size_t>(first.getnumofrows()) + added.size());
+  for (int row = 0; row < first.getnumofrows(); ++row)
+    fingerprints.push_back(first.fingerprint(row));
+  for (const uint32_t stored : added) {
+    result.append_values(second_store, static_cast<int>(stored), columns, 0);
+    result.end_row();
+    fingerprints.push_back(second_store.fingerprint(static_cast<int>(stored)));
+  }
+  result.take_fingerprints(std::move(fingerprints));
+}
+
 }  // namespace
 
 int Database::unionf(const table* first, const table* second) {
@@ -109,6 +133,11 @@ int Database::unionf(const table* first, const table* second) {
       if (!in_first.holds(*second, r)) ids.push_back(second->stored_row(r));
     }
     result->view_rows(*first, std::move(ids));
+    return addtable(std::move(result));
+  }
+  if (first->is_duplicate_free() && second->is_duplicate_free() &&
+      first->getattrtypes() == second->getattrtypes()) {
+    unite_distinct(*result, *first, *second);
     return addtable(std::move(result));
   }
   result->createvectors();

@@ -123,6 +123,8 @@ class row_lookup {
     fingerprints.reserve(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r) fingerprints.push_back(static_cast<uint32_t>(hash_of_row(r)));
   }
+  // Keeps `by_row` as the fingerprints of the owner's rows.
+  void take_fingerprints(big_vector<uint32_t> by_row) { fingerprints = std::move(by_row); }
   bool has_fingerprints(int count) const {
     return fingerprints.size() == static_cast<size_t>(count);
   }

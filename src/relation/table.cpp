@@ -228,6 +228,11 @@ void table::keep_fingerprints() const {
   lookup.keep_fingerprints(rows, [&](int row) { return row_hash(row); });
 }
 
+void table::take_fingerprints(big_vector<uint32_t> by_row) {
+  assert(viewed == nullptr && !lookup.is_indexed() && by_row.size() == static_cast<size_t>(rows));
+  lookup.take_fingerprints(std::move(by_row));
+}
+
 bool table::holds_values(uint32_t row, std::span<const std::string_view> values) const {
   int_digits digits;
   for (int column = 0; column < getnumofcols(); ++column) {

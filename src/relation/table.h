@@ -181,6 +181,10 @@ class table {
   // Keeps the fingerprint of every row of store(), unless they are kept for its rows.
   // REQUIRES: no other thread uses store().
   void keep_fingerprints() const;
+  // Keeps `by_row` as the fingerprints of this table's rows, as keep_fingerprints() would.
+  // REQUIRES: this table stores its values and has no index; by_row[r] is the low 32 bits of
+  // row_hash(r) for each row r.
+  void take_fingerprints(big_vector<uint32_t> by_row);
   // The duplicate test's index of this table's rows.
   // REQUIRES: index_rows() has run, and every row added since went into the index.
   const row_lookup& indexed_rows() const {

@@ -187,6 +187,11 @@ TEST_F(DatabaseTest, OperatorsGiveTheSameRowsOnEverySourceKind) {
         {"union(T, S)", db.unionf(other, s.source), seven ? "2,y 9,q 7,x" : "2,y 9,q 1,x 3,z"},
         {"union(S, S)", db.unionf(s.source, s.source), seven ? "7,x 2,y" : "1,x 2,y 3,z"},
         {"union(EQ, S)", db.unionf(two, s.source), seven ? "2,y 7,x" : "2,y 1,x 3,z"},
+        // A union's result as the operand whose rows are looked up, and whose rows are tested.
+        {"union(union(S, T), T)", db.unionf(db.gettable(db.unionf(s.source, other)), other),
+         seven ? "7,x 2,y 9,q" : "1,x 2,y 3,z 9,q"},
+        {"minus(union(T, S), S)", db.minus(db.gettable(db.unionf(other, s.source)), s.source),
+         "9,q"},
         {"minus(S, T)", db.minus(s.source, other), seven ? "7,x" : "1,x 3,z"},
         {"minus(T, S)", db.minus(other, s.source), "9,q"},
         {"minus(S, EQ)", db.minus(s.source, two), seven ? "7,x" : "1,x 3,z"},
