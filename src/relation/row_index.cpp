@@ -65,7 +65,14 @@ void row_index::fingerprints(big_vector<uint32_t>& by_row) const {
 }
 
 void row_index::prefetch(uint64_t hash) const {
-  if (slot_count > 0) __builtin_prefetch(&slots[first_slot(static_cast<uint32_t>(hash))]);
+  if (slot_count == 0) return;
+  const slot* at = &slots[first_slot(static_cast<uint32_t>(hash))];
+#ifdef __EMSCRIPTEN__
+  // WebAssembly has no prefetch: a load whose value is dropped brings the slot into the cache.
+  static_cast<void>(*reinterpret_cast<const volatile uint32_t*>(at));
+#else
+  __builtin_prefetch(at);
+#endif
 }
 
 // Rows spread evenly over the halves; a half that gets more than its share grows the table.

@@ -35,11 +35,18 @@ uint64_t hash_of(std::span<const std::string_view> values, size_t count);
 // few places ahead are looked up are loading.
 template <class Visit>
 void prefetch_ahead(const row_index& index, std::span<const uint64_t> hashes, Visit&& visit) {
+#ifdef __EMSCRIPTEN__
+  // There a load stands in for the prefetch (row_index::prefetch), and the work after it waits
+  // until it completes: the slots of the whole batch are loaded together, before the first visit.
+  for (const uint64_t hash : hashes) index.prefetch(hash);
+  for (size_t i = 0; i < hashes.size(); ++i) visit(i);
+#else
   for (size_t i = 0; i < std::min(k_prefetch_ahead, hashes.size()); ++i) index.prefetch(hashes[i]);
   for (size_t i = 0; i < hashes.size(); ++i) {
     if (i + k_prefetch_ahead < hashes.size()) index.prefetch(hashes[i + k_prefetch_ahead]);
     visit(i);
   }
+#endif
 }
 
 // Calls visit(row, hash) for rows 0 to count - 1 in order, with hash = hash_of(row); the hashes
