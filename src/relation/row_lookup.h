@@ -36,8 +36,9 @@ uint64_t hash_of(std::span<const std::string_view> values, size_t count);
 template <class Visit>
 void prefetch_ahead(const row_index& index, std::span<const uint64_t> hashes, Visit&& visit) {
 #ifdef __EMSCRIPTEN__
-  // There a load stands in for the prefetch (row_index::prefetch), and the work after it waits
-  // until it completes: the slots of the whole batch are loaded together, before the first visit.
+  // In WebAssembly a load stands in for the prefetch (row_index::prefetch), and the work after it
+  // waits until it completes: the slots of the whole batch are loaded together, before the first
+  // visit.
   for (const uint64_t hash : hashes) index.prefetch(hash);
   for (size_t i = 0; i < hashes.size(); ++i) visit(i);
 #else
