@@ -15,6 +15,10 @@ namespace relalg {
 namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
+// Lecture notation inside an operand is rewritten this many calls deep, and an operand is left as
+// written when its rewriting would be longer than this (÷ repeats its operands).
+constexpr int k_nesting_followed = 16;
+constexpr size_t k_longest_rewriting = 4096;
 
 enum class operation {
   project,
@@ -177,11 +181,14 @@ const written_operator* prefix_of(std::string_view name) {
   return nullptr;
 }
 
-// The call that π, σ or ρ with `subscript` over the text in its parentheses means.
+std::string as_calls(std::string_view text, const table_lookup& find, int depth);
+
+// The call that π, σ or ρ with `subscript` over the text in its parentheses means; lecture
+// notation in its operand is followed `depth` calls deep.
 std::string lecture_call(operation meant, std::string_view subscript, std::string_view inside,
-                         std::string_view after, const table_lookup& find) {
-  const std::string source(trim_spaces(inside));
-  const bool listed_inside = source.find(',') != std::string::npos;
+                         std::string_view after, const table_lookup& find, int depth) {
+  const std::string source = as_calls(inside, find, depth);
+  const bool listed_inside = std::string_view(inside).find(',') != k_npos;
   if (meant == operation::project) {
     if (subscript.empty()) return "project(" + source + (listed_inside ? ")" : ", ATTRIBUTES)");
     return "project(" + source + ", " + joined_names(listed(subscript)) + ")";
@@ -190,11 +197,14 @@ std::string lecture_call(operation meant, std::string_view subscript, std::strin
     if (subscript.empty()) return "select(" + source + (listed_inside ? ")" : ", CONDITION)");
     return "select(" + source + ", " + condition_as_call(subscript) + ")";
   }
-  const std::string_view rest = trim_spaces(after);
+  std::string_view rest = trim_spaces(after);
+  // ρ_{E(a, b)}(R): the subscript's brace closes after the names.
+  if (rest.starts_with('}')) rest = trim_spaces(rest.substr(1));
   const std::string new_name(subscript.empty() ? "T" : subscript);
   if (rest.size() > 2 && rest.front() == '(' && rest.back() == ')') {
-    return "rename(" + std::string(trim_spaces(rest.substr(1, rest.size() - 2))) + ", " + new_name +
-           "(" + source + "))";
+    // ρ E(a, b) (R): the names are inside, the operand after.
+    return "rename(" + as_calls(rest.substr(1, rest.size() - 2), find, depth) + ", " + new_name +
+           "(" + std::string(trim_spaces(inside)) + "))";
   }
   const std::vector<std::string> names = attributes_written(source, find);
   return "rename(" + source + ", " + new_name + "(" +
@@ -208,7 +218,88 @@ std::string_view function_of(operation meant) {
   return k_functions[static_cast<size_t>(meant)];
 }
 
+// `left` `op` `right` as calls: the natural join as a select over a product, ∩ with minus, ÷
+// with minus, product and project, the others as the call of their name.
+std::string infix_calls(operation meant, const std::string& left, const std::string& right,
+                        const table_lookup& find) {
+  switch (meant) {
+    case operation::join:
+      return join_calls(left, right, find);
+    case operation::intersect:
+      return "minus(" + left + ", minus(" + left + ", " + right + "))";
+    case operation::divide:
+      return division_calls(left, right, find);
+    default:
+      return std::string(function_of(meant)) + "(" + left + ", " + right + ")";
+  }
+}
+
+// `text` with every byte inside parentheses or braces made "#", so that an infix operator found
+// in it stands between whole operands.
+std::string outside_groups(std::string_view text) {
+  std::string masked(text);
+  int depth = 0;
+  for (char& c : masked) {
+    const bool opens = c == '(' || c == '{';
+    const bool closes = (c == ')' || c == '}') && depth > 0;
+    if (closes) --depth;
+    if (depth > 0 || opens || closes) c = '#';
+    if (opens) ++depth;
+  }
+  return masked;
+}
+
+// A call written NAME(INSIDE)AFTER: the text before the first "(", the text up to the ")" that
+// closes it, and the rest.
+struct call_parts {
+  std::string_view name;
+  std::string_view inside;
+  std::string_view after;
+};
+std::optional<call_parts> call_parts_of(std::string_view text) {
+  const size_t open = text.find('(');
+  if (open == k_npos) return {};
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) {
+      return call_parts{text.substr(0, open), text.substr(open + 1, i - open - 1),
+                        text.substr(i + 1)};
+    }
+  }
+  return {};
+}
+
+// `text`, an operand, with the lectures' notation in it written as calls, `depth` calls deep:
+// π, σ or ρ before parentheses, and an operator such as ⋈ or ∪ between two operands. Anything
+// else, and a rewriting longer than k_longest_rewriting, is left as written.
+std::string as_calls(std::string_view text, const table_lookup& find, int depth) {
+  const std::string_view written = trim_spaces(text);
+  if (depth == 0) return std::string(written);
+  std::string rewritten;
+  const std::optional<call_parts> call = call_parts_of(written);
+  const written_operator* prefix = call ? prefix_of(call->name) : nullptr;
+  const std::string_view after = call ? trim_spaces(call->after) : std::string_view();
+  if (prefix != nullptr && (after.empty() || (prefix->meant == operation::rename &&
+                                              (after.front() == '(' || after.front() == '}')))) {
+    rewritten = lecture_call(prefix->meant, bare_subscript(call->name.substr(prefix->text.size())),
+                             call->inside, call->after, find, depth - 1);
+  } else if (const infix_place op = find_infix(outside_groups(written)); op.at != k_npos) {
+    if (const std::optional<operation> meant = operation_of(written.substr(op.at, op.size))) {
+      rewritten = infix_calls(*meant, as_calls(written.substr(0, op.at), find, depth - 1),
+                              as_calls(written.substr(op.at + op.size), find, depth - 1), find);
+    }
+  }
+  if (rewritten.empty() || rewritten.size() > k_longest_rewriting) return std::string(written);
+  return rewritten;
+}
+
 }  // namespace
+
+bool starts_with_operator_sign(std::string_view name) {
+  const written_operator* prefix = prefix_of(name);
+  return prefix != nullptr && static_cast<unsigned char>(prefix->text[0]) >= 0x80;
+}
 
 std::string lecture_call_hint(std::string_view name, std::string_view inside,
                               std::string_view after, const table_lookup& find) {
@@ -217,7 +308,7 @@ std::string lecture_call_hint(std::string_view name, std::string_view inside,
   const std::string_view subscript = bare_subscript(name.substr(prefix->text.size()));
   return "; " + quoted(name.substr(0, prefix->text.size())) + " is the call " +
          std::string(function_of(prefix->meant)) + " here: write " +
-         lecture_call(prefix->meant, subscript, inside, after, find);
+         lecture_call(prefix->meant, subscript, inside, after, find, k_nesting_followed);
 }
 
 infix_place find_infix(std::string_view text) {
@@ -243,22 +334,19 @@ std::string infix_hint(std::string_view left, std::string_view op, std::string_v
                        const table_lookup& find) {
   const std::optional<operation> meant = operation_of(op);
   if (!meant) return "";
-  const std::string a(trim_spaces(left));
-  const std::string b(trim_spaces(right));
+  const std::string calls = infix_calls(*meant, as_calls(left, find, k_nesting_followed),
+                                        as_calls(right, find, k_nesting_followed), find);
   const std::string sign = quoted(op);
   switch (*meant) {
     case operation::join:
-      return "; " + sign + " is written as a select over a product: write " +
-             join_calls(a, b, find);
+      return "; " + sign + " is written as a select over a product: write " + calls;
     case operation::intersect:
-      return "; " + sign + " is written with minus: write minus(" + a + ", minus(" + a + ", " + b +
-             "))";
+      return "; " + sign + " is written with minus: write " + calls;
     case operation::divide:
-      return "; " + sign + " is written with minus, product and project: write " +
-             division_calls(a, b, find);
+      return "; " + sign + " is written with minus, product and project: write " + calls;
     default:
       return "; " + sign + " is the call " + std::string(function_of(*meant)) + " here: write " +
-             std::string(function_of(*meant)) + "(" + a + ", " + b + ")";
+             calls;
   }
 }
 

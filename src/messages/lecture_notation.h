@@ -14,6 +14,10 @@ namespace relalg {
 // The input table a name refers to, or null; hints fill in attribute names from it.
 using table_lookup = std::function<const table*(std::string_view)>;
 
+// True when `name` starts with the sign π, Π, σ, Σ or ρ: an operator of the lectures, not the name
+// of a table.
+bool starts_with_operator_sign(std::string_view name);
+
 // A call written as π_name(Students), σ_major=CS(Students) or ρ E(a, b) (Enrolled): the call of
 // this language it means, as "; ...: write project(Students, name)". `name` is the text before
 // the call's "(", `inside` the text between it and its ")", `after` the text after that ")".

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "messages/language_names.h"
+#include "messages/lecture_notation.h"
 #include "messages/sql_shape.h"
 #include "relation/header_syntax.h"
 
@@ -21,15 +22,15 @@ bool is_function_name(std::string_view name) {
   return is_one_of(lower_case(name), k_table_functions);
 }
 
-// A header line: a name that is no table function, then declarations of a name without
-// parentheses and a type.
+// A header line: a name that is no table function nor starts with an operator sign of the lectures
+// (π, σ, ρ), then declarations of a name without parentheses and a type.
 bool is_header_line(std::string_view text) {
   const size_t open = text.find('(');
   if (open == 0 || open == k_npos || text.back() != ')') return false;
   const header_reading reading = read_header(text);
   const std::string_view name = trim_spaces(reading.name);
   return reading.fault == header_fault::none && name.find_first_of(" ,") == k_npos &&
-         !is_function_name(name) &&
+         !is_function_name(name) && !starts_with_operator_sign(name) &&
          std::none_of(reading.attributes.begin(), reading.attributes.end(),
                       [](const attribute_declaration& attribute) {
                         return attribute.name.find_first_of("()") != k_npos;

@@ -62,6 +62,34 @@ TEST(Rewrites, LectureNotationNamesTheCallWithItsOperands) {
        "1:9: Unknown function: σ major = CS ∧ year ≥ 2 ; \"σ\" is the call select here: write "
        "select(Students, AND(EQ(major, CS), GTE(year, 2)))",
        1, "project(select(Students, AND(EQ(major, CS), GTE(year, 2))), name)"},
+      // Lecture notation inside an operand is rewritten too, so that the fix runs as written.
+      {"π_{name}(σ_{major='CS'}(Students))",
+       "1:1: Unknown function: π_{name}; \"π\" is the call project here: write "
+       "project(select(Students, EQ(major, CS)), name)",
+       1, "project(select(Students, EQ(major, CS)), name)"},
+      {"π name, grade (Students ⋈ Enrolled)",
+       "1:1: Unknown function: π name, grade ; \"π\" is the call project here: write "
+       "project(project(select(product(Students, rename(Enrolled, E(sid2, cid, grade))), EQ(sid, "
+       "sid2)), sid, name, major, year, cid, grade), name, grade)",
+       1,
+       "project(project(select(product(Students, rename(Enrolled, E(sid2, cid, grade))), EQ(sid, "
+       "sid2)), sid, name, major, year, cid, grade), name, grade)"},
+      {"π_{sid}(Students ∩ σ_{major=CS}(Alumni))",
+       "1:1: Unknown function: π_{sid}; \"π\" is the call project here: write "
+       "project(minus(Students, minus(Students, select(Alumni, EQ(major, CS)))), sid)",
+       1, "project(minus(Students, minus(Students, select(Alumni, EQ(major, CS)))), sid)"},
+      {"Students ∪ σ_{year=4}(Alumni)",
+       "1:1: Unknown function: Students ∪ σ_{year=4}; \"∪\" is the call union here: write "
+       "union(Students, select(Alumni, EQ(year, 4)))",
+       1, "union(Students, select(Alumni, EQ(year, 4)))"},
+      {"π_{esid}(ρ_{E(esid, ecid, grade)}(Enrolled))",
+       "1:1: Unknown function: π_{esid}; \"π\" is the call project here: write "
+       "project(rename(Enrolled, E(esid, ecid, grade)), esid)",
+       1, "project(rename(Enrolled, E(esid, ecid, grade)), esid)"},
+      {"ρ_{E(esid, ecid, grade)}(Enrolled)",
+       "1:1: Unknown function: ρ_{E; \"ρ\" is the call rename here: write rename(Enrolled, "
+       "E(esid, ecid, grade))",
+       2, "rename(Enrolled, E(esid, ecid, grade))"},
       {"ρ E(esid, ecid, grade) (Enrolled)",
        "1:1: Unknown function: ρ E; \"ρ\" is the call rename here: write rename(Enrolled, "
        "E(esid, ecid, grade))",
