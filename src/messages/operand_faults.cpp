@@ -89,4 +89,29 @@ std::optional<operand_fault> rename_fault(const table& source,
                        {}};
 }
 
+std::string attribute_count_advice(std::string_view operation, const table& first,
+                                   const table& second) {
+  std::vector<std::string> shared;
+  for (const std::string& name : first.getattrnames()) {
+    if (is_one_of(name, second.getattrnames()) && !is_one_of(name, shared)) shared.push_back(name);
+  }
+  std::string advice = "; " + std::string(operation) +
+                       " needs two tables with the same attributes: project both onto the same "
+                       "attributes first";
+  if (!shared.empty()) advice += " (both have " + spoken_list(shared) + ")";
+  return advice;
+}
+
+std::string no_names_advice(std::string_view source_text, const table& source) {
+  if (source.getnumofcols() == 0) return "";
+  return "; write the attributes to keep after the table, as in project(" +
+         std::string(source_text) + ", " + source.getattrnames()[0] + ")";
+}
+
+std::string name_count_advice(const table& source) {
+  std::string schema;
+  print_attributes(source, schema);
+  return "; give one name to each attribute of " + schema;
+}
+
 }  // namespace relalg

@@ -43,4 +43,12 @@ std::string index_label(int index, const table& t, std::string_view call, int co
 std::optional<operand_fault> rename_fault(const table& source,
                                           const std::vector<std::string_view>& names);
 
+// How to mend a fault above when no hint tells more, as "; ...": union or minus (`operation`) of
+// tables with other numbers of attributes, project written without names over `source_text`,
+// rename with a name too many or too few for `source`.
+std::string attribute_count_advice(std::string_view operation, const table& first,
+                                   const table& second);
+std::string no_names_advice(std::string_view source_text, const table& source);
+std::string name_count_advice(const table& source);
+
 }  // namespace relalg

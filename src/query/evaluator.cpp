@@ -268,7 +268,10 @@ result_reference evaluator::combined(call c, set_operation operation, const tabl
     warn(same_operand_warning(c.name, c.name, label_of(operands.first_text)));
   }
   std::optional<operand_fault> fault = set_operation_fault(operation, *first, *second);
-  if (fault) fault->message += operand_labels(c);
+  if (fault) {
+    const std::string labels = operand_labels(c);
+    fault->message += labels.empty() ? attribute_count_advice(c.name, *first, *second) : labels;
+  }
   const result_reference result = at_call(c, {first, second}, std::move(fault),
                                           [&] { return (tables.*operation)(first, second); });
   const table& made = *tables.gettable(result.index);
@@ -304,7 +307,10 @@ result_reference evaluator::projected(call c, std::string_view source_text, cons
                                       const std::vector<std::string_view>& names) {
   std::optional<operand_fault> fault = project_fault(
       *source, names, [&](std::string_view name) { return header_hint(*source, name); });
-  if (fault && names.empty()) fault->message += moved_paren_hint(c, source_text);
+  if (fault && names.empty()) {
+    const std::string moved = moved_paren_hint(c, source_text);
+    fault->message += moved.empty() ? no_names_advice(source_text, *source) : moved;
+  }
   if (fault && !fault->place.empty()) {
     const std::string_view name = fault->place;
     fault->message += index_hint(
@@ -356,10 +362,11 @@ result_reference evaluator::renamed(call c, std::string_view name, std::string_v
                                     const std::vector<std::string_view>& names) {
   std::optional<operand_fault> fault = rename_fault(*source, names);
   if (fault) {
-    fault->message += index_hint(
+    const std::string index = index_hint(
         source_text,
         [&](const table& t) { return static_cast<size_t>(t.getnumofcols()) == names.size(); },
         count_of(names.size(), "attribute"));
+    fault->message += index.empty() ? name_count_advice(*source) : index;
   }
   return at_call(c, {source}, std::move(fault), [&] { return tables.rename(name, source, names); });
 }

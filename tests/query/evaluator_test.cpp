@@ -175,12 +175,20 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
       {"select(R, X)", "in.txt:1:11: no table named \"X\""},
       {"select(X, EQ(a, 1))", "in.txt:1:8: no table named \"X\""},
       {"project(R, x)", "in.txt:1:12: project: no attribute \"x\" in (a int, b char(5))"},
-      {"project(R)", "in.txt:1:1: project: no attribute names"},
-      {"rename(R, T(x))", "in.txt:1:1: rename: 1 name for 2 attributes"},
+      {"project(R)",
+       "in.txt:1:1: project: no attribute names; write the attributes to keep after the table, "
+       "as in project(R, a)"},
+      {"rename(R, T(x))",
+       "in.txt:1:1: rename: 1 name for 2 attributes; give one name to each attribute of (a int, b "
+       "char(5))"},
       {"minus(R, product(R, S))",
-       "in.txt:1:1: minus: the second table has 4 attributes, the first has 2"},
+       "in.txt:1:1: minus: the second table has 4 attributes, the first has 2; minus needs two "
+       "tables with the same attributes: project both onto the same attributes first (both have "
+       "a and b)"},
       {"union(R, project(S, a))",
-       "in.txt:1:1: union: the second table has 1 attribute, the first has 2"},
+       "in.txt:1:1: union: the second table has 1 attribute, the first has 2; union needs two "
+       "tables with the same attributes: project both onto the same attributes first (both have "
+       "a)"},
       {"select(R, NOT(product(R, S)))",
        "in.txt:1:15: Unknown expression: product; product is a table function: a condition is EQ, "
        "NEQ, LT, LTE, GT, GTE, AND, OR or NOT"},
