@@ -18,8 +18,22 @@ operand_fault attribute_count_mismatch(std::string_view operation, const table& 
           {}};
 }
 
+// The attributes of `source` that `name` lists separated by spaces or ";" instead of commas; empty
+// when it lists fewer than two, or a word that is no attribute.
+std::vector<std::string> names_apart(std::string_view name, const table& source) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < name.size();) {
+    const size_t end = std::min(name.find_first_of(" ;", start), name.size());
+    if (end > start) words.emplace_back(name.substr(start, end - start));
+    if (end > start && !is_one_of(words.back(), source.getattrnames())) return {};
+    start = end + 1;
+  }
+  return words.size() >= 2 ? words : std::vector<std::string>{};
+}
+
 // Why `name` is no attribute of `source`, as "; ..." or "": the header declares it with a ":"
-// after it, or it is close to an attribute.
+// after it, it is SQL's "*", it is names without commas between them, or it is close to an
+// attribute.
 std::string missing_attribute_hint(const table& source, std::string_view name) {
   const int colon = position_of(source.getattrnames(), std::string(name) + ":");
   if (colon >= 0) {
@@ -27,6 +41,12 @@ std::string missing_attribute_hint(const table& source, std::string_view name) {
            ", with a \":\" after the name: write " +
            quoted(attribute_text(name, source.getattrtypes()[colon])) + " there";
   }
+  if (name == "*") {
+    return "; \"*\" names no attribute here: list the attributes to keep (" +
+           joined_names(source.getattrnames()) + "), or use the table itself to keep them all";
+  }
+  const std::vector<std::string> words = names_apart(name, source);
+  if (!words.empty()) return "; names are separated by commas: write " + joined_names(words);
   const std::string_view close = closest_name(name, source.getattrnames());
   return close.empty() ? "" : "; did you mean " + quoted(close) + "?";
 }

@@ -147,6 +147,42 @@ std::string foreign_function_hint(std::string_view name, std::string_view first,
   return "";
 }
 
+std::string sql_condition_hint(std::string_view name, std::string_view inside) {
+  const std::string_view written = trim_spaces(name);
+  std::string key = lower_case(written);
+  std::string attribute;
+  std::string_view values = inside;
+  if (key.ends_with(" in")) {
+    // city IN (x, y): the attribute before the keyword, the values in the parentheses.
+    attribute = bare(written.substr(0, written.size() - 3));
+    key = "in";
+  } else {
+    const size_t comma = inside.find(',');
+    if ((key != "between" && key != "in") || comma == k_npos) return "";
+    attribute = bare(inside.substr(0, comma));
+    values = trim_spaces(inside.substr(comma + 1));
+  }
+  // IN(a, (x, y)), as SQL writes its list.
+  if (values.size() >= 2 && values.front() == '(' && values.back() == ')') {
+    values = values.substr(1, values.size() - 2);
+  }
+  std::vector<std::string> calls;
+  for (const std::string_view value : split_at(values, ",")) {
+    if (value.empty() || attribute.empty()) return "";
+    calls.push_back(std::string(bare(value)));
+  }
+  std::string hint;
+  if (key == "between" && calls.size() == 2) {
+    hint = "; there is no BETWEEN: write AND(GTE(" + attribute + ", " + calls[0] + "), LTE(" +
+           attribute + ", " + calls[1] + "))";
+  } else if (key == "in") {
+    for (std::string& value : calls) value = "EQ(" + attribute + ", " + value + ")";
+    hint = "; there is no IN: write " + nested("OR", calls);
+  }
+  // A rewriting far longer than the query would help no one read it.
+  return hint.size() > 4 * (name.size() + inside.size()) + 64 ? "" : hint;
+}
+
 std::string foreign_keyword_hint(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> k_keywords[] = {
       {"ne", "NEQ"}, {"le", "LTE"}, {"ge", "GTE"}, {"equal", "EQ"}, {"equals", "EQ"}};

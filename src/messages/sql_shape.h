@@ -30,6 +30,11 @@ std::string sql_as_calls(std::string_view statement);
 std::string foreign_function_hint(std::string_view name, std::string_view first,
                                   std::string_view second);
 
+// A condition of SQL written as a call, BETWEEN(a, x, y), IN(a, x, y, ...) or "a IN (x, y)", with
+// `name` the text before the "(" and `inside` the text in the parentheses: the calls it is
+// written as here, as "; ..."; "" for other names.
+std::string sql_condition_hint(std::string_view name, std::string_view inside);
+
 // The condition keyword that a keyword of another language stands for, as "; did you mean
 // ...?" ("NE" gives NEQ); "" for other names.
 std::string foreign_keyword_hint(std::string_view name);

@@ -233,6 +233,7 @@ result_reference evaluator::excluded(call c, const table* source, const table* r
 
 void evaluator::unknown_condition(call c) const {
   std::string foreign = foreign_keyword_hint(c.name);
+  if (foreign.empty()) foreign = sql_condition_hint(c.name, inside_of(c));
   if (foreign.empty()) foreign = nested_keyword_hint(c.name, call_text(c));
   throw unknown_name(
       "Unknown expression: ", c, foreign, k_condition_keywords, k_table_functions,

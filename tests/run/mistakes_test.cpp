@@ -124,6 +124,11 @@ TEST(Mistakes, EachGetsItsMessageFirstAndAtItsPlace) {
        "1:12: project: no attribute \"name\" in (sid: int, name: char(20)); the header line 3 "
        "reads \"S(sid: int, name: char(20))\": write S(sid int, name char(20)) there",
        3},
+      {university("project(Students, *)"),
+       "1:19: project: no attribute \"*\" in (sid int, name char(20), major char(10), year int); "
+       "\"*\" names no attribute here: list the attributes to keep (sid, name, major, year), or "
+       "use the table itself to keep them all",
+       1},
       {"S\n\nS(sid: int)\n1\n",
        "3: warning: attribute declaration \"sid: int\" has a \":\" after its name, which becomes "
        "part of the name: write \"sid int\"; as written, it declares \"sid:\", an int attribute",

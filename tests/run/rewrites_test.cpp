@@ -153,6 +153,31 @@ TEST(Rewrites, LectureNotationNamesTheCallWithItsOperands) {
   });
 }
 
+TEST(Rewrites, SqlConditionsAndListsNameTheCallsMeant) {
+  check_rewrites({
+      {"select(Students, BETWEEN(year, 2, 3))",
+       "1:18: Unknown expression: BETWEEN; there is no BETWEEN: write AND(GTE(year, 2), LTE(year, "
+       "3))",
+       1, "select(Students, AND(GTE(year, 2), LTE(year, 3)))"},
+      {"select(Students, major IN ('CS', 'Math'))",
+       "1:18: Unknown expression: major IN ; there is no IN: write OR(EQ(major, CS), EQ(major, "
+       "Math))",
+       1, "select(Students, OR(EQ(major, CS), EQ(major, Math)))"},
+      {"select(Students, in(sid, 1, 2, 3))",
+       "1:18: Unknown expression: in; there is no IN: write OR(OR(EQ(sid, 1), EQ(sid, 2)), EQ(sid, "
+       "3))",
+       1, "select(Students, OR(OR(EQ(sid, 1), EQ(sid, 2)), EQ(sid, 3)))"},
+      {"project(Students, sid name)",
+       "1:19: project: no attribute \"sid name\" in (sid int, name char(20), major char(10), year "
+       "int); names are separated by commas: write sid, name",
+       1, "project(Students, sid, name)"},
+      {"project(Students, sid; name)",
+       "1:19: project: no attribute \"sid; name\" in (sid int, name char(20), major char(10), "
+       "year int); names are separated by commas: write sid, name",
+       1, "project(Students, sid, name)"},
+  });
+}
+
 TEST(Rewrites, CallsWrittenTheWrongWayNameTheCallMeant) {
   check_rewrites({
       {"select(Students, NOT EQ(major, CS))",
