@@ -16,7 +16,8 @@ namespace {
 
 constexpr size_t k_npos = std::string_view::npos;
 // Lecture notation inside an operand is rewritten this many calls deep, and an operand is left as
-// written when its rewriting would be longer than this (÷ repeats its operands).
+// written when its rewriting would be longer than this (÷ repeats its operands); a hint gives no
+// rewriting longer than this.
 constexpr int k_nesting_followed = 16;
 constexpr size_t k_longest_rewriting = 4096;
 
@@ -270,11 +271,42 @@ std::optional<call_parts> call_parts_of(std::string_view text) {
   return {};
 }
 
+// `text` without the parentheses that enclose all of it, however many pairs: "((R))" gives "R".
+// One pass: the k-th "(" of those that open the text encloses all of it when the depth first
+// falls back below k at the k-th ")" of those that close it.
+std::string_view without_outer_parentheses(std::string_view text) {
+  text = trim_spaces(text);
+  std::vector<size_t> opening;  // the "(" that open the text, outermost first
+  for (size_t i = 0; i < text.size() && (text[i] == '(' || text[i] == ' '); ++i) {
+    if (text[i] == '(') opening.push_back(i);
+  }
+  std::vector<size_t> closing;  // the ")" that close it, outermost first
+  for (size_t i = text.size(); i > opening.size() && (text[i - 1] == ')' || text[i - 1] == ' ');
+       --i) {
+    if (text[i - 1] == ')') closing.push_back(i - 1);
+  }
+  const size_t pairs = std::min(opening.size(), closing.size());
+  std::vector<size_t> closed_at(pairs, k_npos);  // where the depth first falls back to k
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] != ')' || depth == 0) continue;
+    --depth;
+    if (depth < pairs && closed_at[depth] == k_npos) closed_at[depth] = i;
+  }
+  size_t enclosing = 0;
+  while (enclosing < pairs && closed_at[enclosing] == closing[enclosing]) ++enclosing;
+  if (enclosing == 0) return text;
+  const size_t from = opening[enclosing - 1] + 1;
+  return trim_spaces(text.substr(from, closing[enclosing - 1] - from));
+}
+
 // `text`, an operand, with the lectures' notation in it written as calls, `depth` calls deep:
-// π, σ or ρ before parentheses, and an operator such as ⋈ or ∪ between two operands. Anything
-// else, and a rewriting longer than k_longest_rewriting, is left as written.
+// π, σ or ρ before parentheses, an operator such as ⋈ or ∪ between two operands, and parentheses
+// around an operand. Anything else, and a rewriting longer than k_longest_rewriting, is left as
+// written.
 std::string as_calls(std::string_view text, const table_lookup& find, int depth) {
-  const std::string_view written = trim_spaces(text);
+  const std::string_view written = without_outer_parentheses(text);
   if (depth == 0) return std::string(written);
   std::string rewritten;
   const std::optional<call_parts> call = call_parts_of(written);
@@ -284,7 +316,7 @@ std::string as_calls(std::string_view text, const table_lookup& find, int depth)
                                               (after.front() == '(' || after.front() == '}')))) {
     rewritten = lecture_call(prefix->meant, bare_subscript(call->name.substr(prefix->text.size())),
                              call->inside, call->after, find, depth - 1);
-  } else if (const infix_place op = find_infix(outside_groups(written)); op.at != k_npos) {
+  } else if (const infix_place op = find_infix(written); op.at != k_npos) {
     if (const std::optional<operation> meant = operation_of(written.substr(op.at, op.size))) {
       rewritten = infix_calls(*meant, as_calls(written.substr(0, op.at), find, depth - 1),
                               as_calls(written.substr(op.at + op.size), find, depth - 1), find);
@@ -294,7 +326,17 @@ std::string as_calls(std::string_view text, const table_lookup& find, int depth)
   return rewritten;
 }
 
+// ": write CALLS", or "" when the calls are too long to read in a message (a query of many
+// thousands of characters rewritten whole).
+std::string written_fix(const std::string& calls) {
+  return calls.size() > k_longest_rewriting ? "" : ": write " + calls;
+}
+
 }  // namespace
+
+std::string written_as_calls(std::string_view text, const table_lookup& find) {
+  return as_calls(text, find, k_nesting_followed);
+}
 
 bool starts_with_operator_sign(std::string_view name) {
   const written_operator* prefix = prefix_of(name);
@@ -307,16 +349,19 @@ std::string lecture_call_hint(std::string_view name, std::string_view inside,
   if (prefix == nullptr) return "";
   const std::string_view subscript = bare_subscript(name.substr(prefix->text.size()));
   return "; " + quoted(name.substr(0, prefix->text.size())) + " is the call " +
-         std::string(function_of(prefix->meant)) + " here: write " +
-         lecture_call(prefix->meant, subscript, inside, after, find, k_nesting_followed);
+         std::string(function_of(prefix->meant)) + " here" +
+         written_fix(
+             lecture_call(prefix->meant, subscript, inside, after, find, k_nesting_followed));
 }
 
-infix_place find_infix(std::string_view text) {
+infix_place find_infix(std::string_view written) {
+  // An operator inside parentheses or braces belongs to an operand or a subscript.
+  const std::string text = outside_groups(written);
   infix_place found;
   const auto consider = [&](size_t at, size_t size) {
     if (at == k_npos || at >= found.at) return;
-    if (trim_spaces(text.substr(0, at)).empty()) return;
-    if (trim_spaces(text.substr(at + size)).empty()) return;
+    if (trim_spaces(written.substr(0, at)).empty()) return;
+    if (trim_spaces(written.substr(at + size)).empty()) return;
     found = {at, size};
   };
   for (const written_operator& sign : k_signs) consider(text.find(sign.text), sign.text.size());
@@ -337,16 +382,16 @@ std::string infix_hint(std::string_view left, std::string_view op, std::string_v
   const std::string calls = infix_calls(*meant, as_calls(left, find, k_nesting_followed),
                                         as_calls(right, find, k_nesting_followed), find);
   const std::string sign = quoted(op);
+  const std::string fix = written_fix(calls);
   switch (*meant) {
     case operation::join:
-      return "; " + sign + " is written as a select over a product: write " + calls;
+      return "; " + sign + " is written as a select over a product" + fix;
     case operation::intersect:
-      return "; " + sign + " is written with minus: write " + calls;
+      return "; " + sign + " is written with minus" + fix;
     case operation::divide:
-      return "; " + sign + " is written with minus, product and project: write " + calls;
+      return "; " + sign + " is written with minus, product and project" + fix;
     default:
-      return "; " + sign + " is the call " + std::string(function_of(*meant)) + " here: write " +
-             calls;
+      return "; " + sign + " is the call " + std::string(function_of(*meant)) + " here" + fix;
   }
 }
 

@@ -14,6 +14,11 @@ namespace relalg {
 // The input table a name refers to, or null; hints fill in attribute names from it.
 using table_lookup = std::function<const table*(std::string_view)>;
 
+// `text`, an operand, with the lectures' notation in it written as calls where it can be told: π,
+// σ or ρ before parentheses, an operator such as ⋈ or ∪ between two operands, and parentheses
+// around an operand ("(R ∪ S)" gives "union(R, S)"); anything else as written.
+std::string written_as_calls(std::string_view text, const table_lookup& find);
+
 // True when `name` starts with the sign π, Π, σ, Σ or ρ: an operator of the lectures, not the name
 // of a table.
 bool starts_with_operator_sign(std::string_view name);
@@ -26,7 +31,8 @@ std::string lecture_call_hint(std::string_view name, std::string_view inside,
                               std::string_view after, const table_lookup& find);
 
 // The position and length of an infix operator of the lectures in `text` (⋈, ∪, ×, " x ", "−",
-// " join ", ...), with the text on both sides not empty; npos when it holds none.
+// " join ", ...), outside parentheses and braces, with the text on both sides not empty; npos when
+// it holds none.
 struct infix_place {
   size_t at = std::string_view::npos;
   size_t size = 0;

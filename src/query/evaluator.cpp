@@ -585,8 +585,9 @@ void evaluator::check_call_end(call c) {
   if (text.size() == c.name.size() + 1 + c.args.size()) return;
   const std::string_view rest = table::trim(c.args.substr(text.size() - c.name.size() - 1));
   if (rest.empty()) return;
-  warn({warning_kind::text_after_call, rest,
-        text_after_call_message(c.name, rest, joined_after_hint(c.name, text, rest, lookup()))});
+  warn(warning_kind::text_after_call, rest, [&] {
+    return text_after_call_message(c.name, rest, joined_after_hint(c.name, text, rest, lookup()));
+  });
 }
 
 // Parameters of `c` beyond the first `used` are never read.
@@ -607,8 +608,7 @@ void evaluator::check_unread_after(param_cursor& params, std::string_view why) {
 }
 
 void evaluator::warn(query_warning found) {
-  ++warnings_given;
-  log.warn(found.kind, 1, column_of(found.at), [&] { return std::move(found.message); });
+  warn(found.kind, found.at, [&] { return std::move(found.message); });
 }
 
 }  // namespace relalg

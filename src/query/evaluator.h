@@ -141,6 +141,7 @@ class evaluator : not_copyable {
   result_reference excluded(call c, const table* source, const table* rows);
   [[noreturn]] void unknown_function(call c) const;
   std::string notation_hint(call c) const;
+  std::string parentheses_hint(call c, std::string_view inside, std::string_view after) const;
   std::string_view inside_of(call c) const;
   table_lookup lookup() const;
   std::string moved_paren_hint(call c, std::string_view source_text) const;
@@ -186,6 +187,13 @@ class evaluator : not_copyable {
   void check_unread(call c, int used);
   void check_unread_after(param_cursor& params, std::string_view why);
   void warn(query_warning found);
+  // A warning of `kind` at `at`, whose message message_of() words only when the log keeps it:
+  // for a check that every call makes, the log keeps a few of each kind.
+  template <class MessageOf>
+  void warn(warning_kind kind, std::string_view at, MessageOf&& message_of) {
+    ++warnings_given;
+    log.warn(kind, 1, column_of(at), message_of);
+  }
   bool result_stays_empty() const;
   int column_of(std::string_view text) const { return parens.column_of(text); }
 

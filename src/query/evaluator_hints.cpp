@@ -33,13 +33,31 @@ std::string evaluator::notation_hint(call c) const {
   const std::string_view inside = inside_of(c);
   const std::string_view after = c.args.substr(std::min(inside.size() + 1, c.args.size()));
   if (hint.empty()) hint = lecture_call_hint(c.name, inside, after, lookup());
-  const infix_place op = find_infix(c.name);
+  const infix_place op = find_infix(text);
   if (hint.empty() && op.at != k_npos) {
-    hint = infix_hint(c.name.substr(0, op.at), c.name.substr(op.at, op.size),
+    hint = infix_hint(text.substr(0, op.at), text.substr(op.at, op.size),
                       text.substr(op.at + op.size), lookup());
   }
   if (hint.empty()) hint = nested_keyword_hint(c.name, text);
+  if (hint.empty()) hint = parentheses_hint(c, inside, after);
   return hint;
+}
+
+// Parentheses with no function name before them, closed, around `inside`, with `after` the text
+// after them, as "; ..." or "": (R), or (R ∪ S) − T, where they group an operand of the lectures'
+// notation.
+std::string evaluator::parentheses_hint(call c, std::string_view inside,
+                                        std::string_view after) const {
+  const std::string_view whole(c.name.data(), c.name.size() + 1 + c.args.size());
+  const bool closed = parens.closing_paren(whole, c.name.size()) != k_npos;
+  if (!trim_spaces(c.name).empty() || !closed || trim_spaces(inside).empty()) return "";
+  // A ")" after them is one too many, which a warning names.
+  const bool operand = !trim_spaces(after).empty() && !trim_spaces(after).starts_with(')');
+  const std::string written = std::string(call_text(c)) + std::string(operand ? after : "");
+  const std::string calls = written_as_calls(written, lookup());
+  // Parentheses that neither enclose an operand nor group one, as in (R)(S): no rewriting helps.
+  if (calls == trim_spaces(written)) return "";
+  return "; the parentheses follow no function name: write " + calls;
 }
 
 // The text between the "(" of call `c` and the ")" that closes it.
@@ -119,6 +137,10 @@ std::string evaluator::table_hint(std::string_view text, call context, int k) co
   if (text.starts_with('#') && table_named_by(tables, text.substr(1)) != nullptr &&
       is_table_index(text.substr(1))) {
     return "; a table index is written without \"#\": write " + std::string(text.substr(1));
+  }
+  const std::string_view unopened = trim_spaces(text.substr(0, text.find_last_not_of(") ") + 1));
+  if (text.ends_with(')') && text.find('(') == k_npos && table_named_by(tables, unopened)) {
+    return "; its \")\" closes no call: write " + std::string(unopened);
   }
   const std::string_view close = closest_name(text, names);
   return close.empty() ? "" : "; did you mean " + quoted(close) + "?";

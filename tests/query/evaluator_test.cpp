@@ -140,7 +140,7 @@ TEST(Evaluation, FaultyQueriesAreReportedAtTheirColumn) {
        "in.txt:1:1: Unknown function: union ; \"union\u00B7\" holds a space (shown as \u00B7): "
        "write "
        "\"union(\""},
-      {"(R)", "in.txt:1:1: Unknown function: "},
+      {"(R)", "in.txt:1:1: Unknown function: ; the parentheses follow no function name: write R"},
       {"minus(R, union(R, Select(R, x)))",
        "in.txt:1:19: Unknown function: Select; did you mean \"select\"?"},
       {"union(R, S",

@@ -90,6 +90,20 @@ TEST(Rewrites, LectureNotationNamesTheCallWithItsOperands) {
        "1:1: Unknown function: ρ_{E; \"ρ\" is the call rename here: write rename(Enrolled, "
        "E(esid, ecid, grade))",
        2, "rename(Enrolled, E(esid, ecid, grade))"},
+      // Parentheses that group operands, as the lectures write them, and one too many.
+      {"(Students ∪ Alumni) − Alumni",
+       "1:1: Unknown function: ; the parentheses follow no function name: write "
+       "minus(union(Students, Alumni), Alumni)",
+       2, "minus(union(Students, Alumni), Alumni)"},
+      {"Students ∪ (Alumni − Students)",
+       "1:1: Unknown function: Students ∪ ; \"∪\" is the call union here: write "
+       "union(Students, minus(Alumni, Students))",
+       1, "union(Students, minus(Alumni, Students))"},
+      {"((Students))",
+       "1:1: Unknown function: ; the parentheses follow no function name: write Students", 1,
+       "Students"},
+      {"Students)", "1:1: no table named \"Students)\"; its \")\" closes no call: write Students",
+       1, "Students"},
       {"ρ E(esid, ecid, grade) (Enrolled)",
        "1:1: Unknown function: ρ E; \"ρ\" is the call rename here: write rename(Enrolled, "
        "E(esid, ecid, grade))",
