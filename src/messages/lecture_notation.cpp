@@ -335,7 +335,9 @@ std::string written_fix(const std::string& calls) {
 }  // namespace
 
 std::string written_as_calls(std::string_view text, const table_lookup& find) {
-  return as_calls(text, find, k_nesting_followed);
+  std::string calls = as_calls(text, find, k_nesting_followed);
+  // Longer than a message can show: as written.
+  return calls.size() > k_longest_rewriting ? std::string(trim_spaces(text)) : calls;
 }
 
 bool starts_with_operator_sign(std::string_view name) {

@@ -16,7 +16,8 @@ using table_lookup = std::function<const table*(std::string_view)>;
 
 // `text`, an operand, with the lectures' notation in it written as calls where it can be told: π,
 // σ or ρ before parentheses, an operator such as ⋈ or ∪ between two operands, and parentheses
-// around an operand ("(R ∪ S)" gives "union(R, S)"); anything else as written.
+// around an operand ("(R ∪ S)" gives "union(R, S)"); anything else, and a rewriting too long to
+// read in a message, as written.
 std::string written_as_calls(std::string_view text, const table_lookup& find);
 
 // True when `name` starts with the sign π, Π, σ, Σ or ρ: an operator of the lectures, not the name
