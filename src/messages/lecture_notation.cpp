@@ -334,10 +334,11 @@ std::string written_fix(const std::string& calls) {
 
 }  // namespace
 
-std::string written_as_calls(std::string_view text, const table_lookup& find) {
-  std::string calls = as_calls(text, find, k_nesting_followed);
-  // Longer than a message can show: as written.
-  return calls.size() > k_longest_rewriting ? std::string(trim_spaces(text)) : calls;
+std::string grouping_hint(std::string_view text, const table_lookup& find) {
+  const std::string calls = as_calls(text, find, k_nesting_followed);
+  // Parentheses that neither enclose an operand nor group one, as in (R)(S): no rewriting helps.
+  if (calls == trim_spaces(text)) return "";
+  return "; the parentheses follow no function name" + written_fix(calls);
 }
 
 bool starts_with_operator_sign(std::string_view name) {

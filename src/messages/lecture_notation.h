@@ -14,11 +14,11 @@ namespace relalg {
 // The input table a name refers to, or null; hints fill in attribute names from it.
 using table_lookup = std::function<const table*(std::string_view)>;
 
-// `text`, an operand, with the lectures' notation in it written as calls where it can be told: π,
-// σ or ρ before parentheses, an operator such as ⋈ or ∪ between two operands, and parentheses
-// around an operand ("(R ∪ S)" gives "union(R, S)"); anything else, and a rewriting too long to
-// read in a message, as written.
-std::string written_as_calls(std::string_view text, const table_lookup& find);
+// `text`, parentheses with no function name before them and what follows them in the parameter,
+// as "; the parentheses follow no function name: write ...": the calls it is written as, with the
+// lectures' notation in it rewritten ("(R ∪ S) − T" gives "minus(union(R, S), T)"); "" when no
+// rewriting helps, and no "write" when it is too long to read in a message.
+std::string grouping_hint(std::string_view text, const table_lookup& find);
 
 // True when `name` starts with the sign π, Π, σ, Σ or ρ: an operator of the lectures, not the name
 // of a table.

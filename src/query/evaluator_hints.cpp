@@ -53,11 +53,7 @@ std::string evaluator::parentheses_hint(call c, std::string_view inside,
   if (!trim_spaces(c.name).empty() || !closed || trim_spaces(inside).empty()) return "";
   // A ")" after them is one too many, which a warning names.
   const bool operand = !trim_spaces(after).empty() && !trim_spaces(after).starts_with(')');
-  const std::string written = std::string(call_text(c)) + std::string(operand ? after : "");
-  const std::string calls = written_as_calls(written, lookup());
-  // Parentheses that neither enclose an operand nor group one, as in (R)(S): no rewriting helps.
-  if (calls == trim_spaces(written)) return "";
-  return "; the parentheses follow no function name: write " + calls;
+  return grouping_hint(std::string(call_text(c)) + std::string(operand ? after : ""), lookup());
 }
 
 // The text between the "(" of call `c` and the ")" that closes it.
